@@ -1,0 +1,31 @@
+# make run    install missing Debian packages, build, start the program
+# make test   install missing Debian packages, build, run every test
+# make bench  build and run the benchmarks
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench build configure deps-run deps-test clean
+
+run: deps-run build
+	./$(BUILD)/app/varnolo
+
+test: deps-test build
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+
+bench: deps-test build
+	./$(BUILD)/bench/varnolo_bench
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+configure:
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+
+deps-run:
+	tools/install-deps.sh run
+
+deps-test:
+	tools/install-deps.sh test
+
+clean:
+	rm -rf $(BUILD)

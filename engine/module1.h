@@ -1,0 +1,112 @@
+// The user's filter, as the filter dialog commits it, and the selection of
+// the levels that go into the report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/records.h"
+
+namespace varnolo {
+
+// A flag holds its control's value plus 4: 5 is on, 4 is off. A flag that
+// was never committed holds 0, which is off as well.
+using Flag = std::int16_t;
+
+constexpr Flag flagOn = 5;
+constexpr Flag flagOff = 4;
+
+constexpr bool isOn(Flag flag)
+{
+    return flag == flagOn;
+}
+
+struct FilterSettings {
+    Flag fAuthor = 0;
+    Flag fInit = 0;
+    Flag fMG = 0;
+    Flag fME = 0;
+    Flag fML = 0;
+    Flag fSG = 0;
+    Flag fSE = 0;
+    Flag fSL = 0;
+    Flag fMSG = 0;
+    Flag fMSE = 0;
+    Flag fMSL = 0;
+    Flag fNoRat = 0;
+    Flag fKids = 0;
+    Flag fEasy = 0;
+    Flag fMed = 0;
+    Flag fHard = 0;
+    Flag fDead = 0;
+    Flag fAND = 0;
+    std::string sAuthor; // 29 characters once committed
+    std::string sInit;   // 4 characters once committed
+    double vMG = 0;
+    double vME = 0;
+    double vML = 0;
+    double vSG = 0;
+    double vSE = 0;
+    std::int32_t vSL = 0;
+    double vMSG = 0;
+    double vMSE = 0;
+    std::int32_t vMSL = 0;
+    Flag fLong = 0;
+};
+
+// The filter dialog's values, control by control, as its OK hands them over.
+struct FilterDialogValues {
+    bool chkAuthor = false;
+    bool chkInit = false;
+    bool chkMG = false;
+    bool chkME = false;
+    bool chkML = false;
+    bool chkSG = false;
+    bool chkSE = false;
+    bool chkSL = false;
+    bool chkMSG = false;
+    bool chkMSE = false;
+    bool chkMSL = false;
+    bool chkNoRat = false;
+    bool chkKids = false;
+    bool chkEasy = false;
+    bool chkMed = false;
+    bool chkHard = false;
+    bool chkDead = false;
+    bool optAND = false;
+    bool optLong = false;
+    std::string txtAuthor;
+    std::string txtInit;
+    std::string txtMG;
+    std::string txtME;
+    std::string txtML;
+    std::string txtSG;
+    std::string txtSE;
+    std::string txtSL;
+    std::string txtMSG;
+    std::string txtMSE;
+    std::string txtMSL;
+};
+
+// Holds the one filter of a report run.
+class Module1 {
+public:
+    const FilterSettings& settings() const { return settings_; }
+
+    // Fills the settings from the dialog's values. Text in a row whose box is
+    // not ticked is ignored.
+    void commit(const FilterDialogValues& values);
+
+    // Whether a level with these records goes into the report.
+    bool isSelected(const LevelRecord& level, const ScoreRecord& score) const;
+
+    bool longLayout() const { return isOn(settings_.fLong); }
+
+private:
+    bool acceptsDifficulty(std::uint8_t code) const;
+    bool passesCounts(const ScoreRecord& score) const;
+
+    FilterSettings settings_;
+};
+
+} // namespace varnolo

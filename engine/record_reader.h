@@ -1,0 +1,56 @@
+// Reading a game file's fixed-size records in order, a bounded block at a
+// time.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace varnolo {
+
+class RecordReader {
+public:
+    // Opens a regular file for reading only; throws FileError naming the file
+    // (as `role`, e.g. "level file") and the reason when it cannot.
+    static RecordReader open(const std::filesystem::path& path, std::size_t recordSize, std::string role);
+
+    // A reader for a file that is not there: every record reads as zeros.
+    static RecordReader absent(std::size_t recordSize);
+
+    // The next record, starting with the first. Bytes beyond the end of the
+    // file read as zeros. Throws FileError when the file cannot be read.
+    std::span<const std::uint8_t> next();
+
+    // The file's length in bytes now; 0 for an absent file.
+    std::uint64_t length() const;
+
+    const std::filesystem::path& path() const { return path_; }
+    bool isPresent() const { return file_ != nullptr; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    RecordReader(std::unique_ptr<std::FILE, Closer> file, std::filesystem::path path, std::size_t recordSize,
+                 std::string role);
+    void fillBlock();
+
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::filesystem::path path_;
+    std::string role_;
+    std::size_t recordSize_;
+    std::vector<std::uint8_t> block_;
+    std::size_t offset_; // of the next record within block_
+};
+
+// The score file that belongs with the derived name `derived`: the file of
+// that name, or, when there is none, the one in the same folder whose name
+// equals it but for the case of its letters. Empty when there is neither.
+std::filesystem::path locateScoreFile(const std::filesystem::path& derived);
+
+} // namespace varnolo

@@ -1,0 +1,112 @@
+#include "engine/report_run.h"
+
+#include "engine/file_error.h"
+#include "engine/names.h"
+#include "engine/record_reader.h"
+#include "engine/report_layout.h"
+
+namespace varnolo {
+
+namespace {
+
+constexpr int statusDone = 0;
+constexpr int statusFailed = 1;
+
+struct GameFiles {
+    RecordReader levels;
+    RecordReader scores;
+};
+
+GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
+{
+    RecordReader levels = RecordReader::open(levelFile, LevelRecord::size, "level file");
+    const std::filesystem::path scoreFile = locateScoreFile(names.scoreFile);
+    RecordReader scores = scoreFile.empty() ? RecordReader::absent(ScoreRecord::size)
+                                            : RecordReader::open(scoreFile, ScoreRecord::size, "score file");
+    return {std::move(levels), std::move(scores)};
+}
+
+std::vector<std::filesystem::path> pathsOf(const GameFiles& files, const DerivedNames& names)
+{
+    std::vector<std::filesystem::path> paths{files.levels.path(), names.scoreFile};
+    if (files.scores.isPresent())
+        paths.push_back(files.scores.path());
+    return paths;
+}
+
+void writeReport(const std::string& levelFile, const DerivedNames& names, GameFiles& files,
+                 const Module1& module, Platform& platform, ReportFile& report)
+{
+    std::string text;
+    appendHeader(text, levelFile, names.scoreFile);
+    report.write(text);
+
+    const std::uint64_t length = files.levels.length();
+    const std::uint64_t total = levelCount(length);
+    const bool wholeRecords = length % LevelRecord::size == 0;
+    const bool longLayout = module.longLayout();
+    ShortLayout shortLayout;
+    std::uint64_t selected = 0;
+    for (std::uint64_t n = 1; n <= total; ++n) {
+        const LevelRecord level = LevelRecord::fromBytes(files.levels.next().first<LevelRecord::size>());
+        const ScoreRecord score = ScoreRecord::fromBytes(files.scores.next().first<ScoreRecord::size>());
+        if (!module.isSelected(level, score))
+            continue;
+        ++selected;
+        text.clear();
+        if (longLayout)
+            appendLongEntry(text, n, level, score);
+        else
+            shortLayout.appendEntry(text, n, wholeRecords && n == total);
+        report.write(text);
+    }
+
+    text.clear();
+    appendFooter(text, selected, total, platform.dateTimeText());
+    report.write(text);
+    report.commit();
+}
+
+} // namespace
+
+ReportRun::ReportRun(Platform& platform, RunWindows& windows)
+    : platform_(platform)
+    , windows_(windows)
+{}
+
+std::optional<std::string> ReportRun::run(const std::string& levelFile)
+{
+    const DerivedNames names = deriveNames(levelFile);
+    std::optional<GameFiles> files;
+    try {
+        files.emplace(openGameFiles(levelFile, names));
+    } catch (const FileError& error) {
+        return error.what();
+    }
+
+    windows_.hideMainWindow();
+    if (windows_.askFilter(module_) == FilterAnswer::Cancel) {
+        platform_.endProgram(statusDone);
+        return std::nullopt;
+    }
+
+    platform_.setClipboardText(names.reportFile);
+    ReportFile report(pathsOf(*files, names));
+    windows_.askReportFile(report);
+    if (!report.isOpen()) {
+        platform_.endProgram(statusDone);
+        return std::nullopt;
+    }
+
+    try {
+        writeReport(levelFile, names, *files, module_, platform_, report);
+    } catch (const FileError& error) {
+        platform_.showError(error.what());
+        platform_.endProgram(statusFailed);
+        return std::nullopt;
+    }
+    platform_.endProgram(statusDone);
+    return std::nullopt;
+}
+
+} // namespace varnolo

@@ -1,0 +1,60 @@
+// A report run: from the level file's name to the finished report.
+//
+// The run opens the level file and its high-score file, asks the user for
+// the filter and for the report's name, then writes the report: the header,
+// an entry for every selected level, and the footer. Each run ends the
+// program.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/module1.h"
+#include "engine/report_file.h"
+
+namespace varnolo {
+
+// What the run needs of the desktop it runs on.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual void setClipboardText(const std::string& text) = 0;
+    // The current local date and time, as the report's footer prints it.
+    virtual std::string dateTimeText() = 0;
+    virtual void showError(const std::string& message) = 0;
+    // Ends the program with `status` once the current event is handled.
+    virtual void endProgram(int status) = 0;
+};
+
+enum class FilterAnswer {
+    Continue, // committed, or closed without committing
+    Cancel,   // the user cancelled: the program ends
+};
+
+// The windows the run works with.
+class RunWindows {
+public:
+    virtual ~RunWindows() = default;
+    virtual void hideMainWindow() = 0;
+    // Lets the user set the filter; committing fills `module`.
+    virtual FilterAnswer askFilter(Module1& module) = 0;
+    // Lets the user name the report; a good name leaves `report` open.
+    virtual void askReportFile(ReportFile& report) = 0;
+};
+
+class ReportRun {
+public:
+    ReportRun(Platform& platform, RunWindows& windows);
+
+    // Runs the report for the level file `levelFile` (a bare name is taken
+    // from the current folder). When a game file cannot be opened, returns
+    // why and leaves everything as it was; otherwise ends the program.
+    std::optional<std::string> run(const std::string& levelFile);
+
+private:
+    Platform& platform_;
+    RunWindows& windows_;
+    Module1 module_;
+};
+
+} // namespace varnolo

@@ -1,0 +1,194 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "engine/module1.h"
+#include "fixtures.h"
+
+namespace varnolo {
+namespace {
+
+using testing::initialFilter;
+
+LevelRecord level(const std::string& author, std::uint8_t difficulty)
+{
+    const std::string bytes = testing::levelBytes({.title = "T", .author = author, .difficulty = difficulty});
+    return LevelRecord::fromBytes(std::span<const std::uint8_t, LevelRecord::size>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), LevelRecord::size));
+}
+
+ScoreRecord score(std::uint16_t m, std::uint16_t s, const std::string& initials = "")
+{
+    const std::string bytes = testing::scoreBytes({.m = m, .s = s, .initials = initials});
+    return ScoreRecord::fromBytes(std::span<const std::uint8_t, ScoreRecord::size>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), ScoreRecord::size));
+}
+
+// Dialog values with only the difficulties ticked, relation OR.
+FilterDialogValues allDifficulties()
+{
+    FilterDialogValues v;
+    v.chkNoRat = v.chkKids = v.chkEasy = v.chkMed = v.chkHard = v.chkDead = true;
+    return v;
+}
+
+struct SelectionCase {
+    const char* name;
+    std::function<void(FilterDialogValues&)> filter;
+    std::string author;
+    std::uint8_t difficulty;
+    std::uint16_t m;
+    std::uint16_t s;
+    std::string initials;
+    bool selected;
+};
+
+class Selection : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(Selection, Decides)
+{
+    const SelectionCase& c = GetParam();
+    FilterDialogValues v = allDifficulties();
+    c.filter(v);
+    Module1 module;
+    module.commit(v);
+    EXPECT_EQ(module.isSelected(level(c.author, c.difficulty), score(c.m, c.s, c.initials)), c.selected);
+}
+
+void defaults(FilterDialogValues& v)
+{
+    v = initialFilter();
+}
+
+auto only(bool FilterDialogValues::*box, std::string FilterDialogValues::*text, std::string value,
+          bool all = false)
+{
+    return [=](FilterDialogValues& v) {
+        v.*box = true;
+        v.*text = value;
+        v.optAND = all;
+    };
+}
+
+using V = FilterDialogValues;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Selection,
+    ::
+        testing::
+            Values(
+                SelectionCase{"DefaultsTakeCode0", defaults, "A", 0, 0, 0, "", true},
+                SelectionCase{"DefaultsTakeCode16", defaults, "A", 16, 65535, 65535, "", true},
+                SelectionCase{"DefaultsRejectCode3", defaults, "A", 3, 5, 5, "", false},
+                SelectionCase{"DefaultsRejectCode32", defaults, "A", 32, 5, 5, "", false},
+                SelectionCase{"DefaultsRejectCode255", defaults, "A", 255, 5, 5, "", false},
+                SelectionCase{"UntickedDifficultyRejects",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkHard = false;
+                              },
+                              "A", 8, 1, 1, "", false},
+                SelectionCase{"OrWithNoCriterionRejects", [](V&) {}, "A", 2, 1, 1, "", false},
+                SelectionCase{"AndWithNoCriterionPasses", [](V& v) { v.optAND = true; }, "A", 2, 1, 1, "",
+                              true},
+                SelectionCase{"OrNeedsOneCriterion",
+                              [](V& v) {
+                                  v.chkME = v.chkSE = true;
+                                  v.txtME = "7";
+                                  v.txtSE = "9";
+                              },
+                              "A", 2, 1, 9, "", true},
+                SelectionCase{"AndNeedsEveryCriterion",
+                              [](V& v) {
+                                  v.chkME = v.chkSE = v.optAND = true;
+                                  v.txtME = "7";
+                                  v.txtSE = "9";
+                              },
+                              "A", 2, 1, 9, "", false},
+                SelectionCase{"AuthorMatchesExactly",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkAuthor = true;
+                                  v.txtAuthor = "Jim Kindley";
+                              },
+                              "Jim Kindley", 2, 0, 0, "", true},
+                SelectionCase{"AuthorTrailingSpacesDoNotMatter",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkAuthor = true;
+                                  v.txtAuthor = "Jim Kindley   ";
+                              },
+                              "Jim Kindley", 2, 0, 0, "", true},
+                SelectionCase{"AuthorCaseMatters",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkAuthor = true;
+                                  v.txtAuthor = "jim kindley";
+                              },
+                              "Jim Kindley", 2, 0, 0, "", false},
+                SelectionCase{"EmptyAuthorMatchesBlankField",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkAuthor = true;
+                              },
+                              "   ", 2, 0, 0, "", true},
+                SelectionCase{"EmptyAuthorDoesNotMatchTab",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkAuthor = true;
+                              },
+                              "\t", 2, 0, 0, "", false},
+                SelectionCase{"AuthorTypedWhileUntickedIgnored",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.txtAuthor = "Nobody";
+                              },
+                              "Jim Kindley", 2, 0, 0, "", true},
+                SelectionCase{"InitialsMatch",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkInit = true;
+                                  v.txtInit = "Duck";
+                              },
+                              "A", 2, 0, 0, "Duck", true},
+                SelectionCase{
+                    "InitialsDiffer",
+                    [](V& v) {
+                        defaults(v);
+                        v.chkInit = true;
+                        v.txtInit = "Duc";
+                    },
+                    "A", 2, 0, 0, "Duck", false},
+                SelectionCase{"LettersAsThresholdGiveZero", only(&V::chkMG, &V::txtMG, "many"), "A", 2, 0, 0,
+                              "", true},
+                SelectionCase{"MAtMostFractionKeepsTen", only(&V::chkML, &V::txtML, "10.5"), "A", 2, 10, 0,
+                              "", true},
+                SelectionCase{"MAtMostFractionDropsEleven", only(&V::chkML, &V::txtML, "10.5"), "A", 2, 11, 0,
+                              "", false},
+                SelectionCase{"MEqualsFractionNeverHolds", only(&V::chkME, &V::txtME, "10.5"), "A", 2, 10, 0,
+                              "", false},
+                SelectionCase{"SAtMostFractionKeepsEleven", only(&V::chkSL, &V::txtSL, "11.5"), "A", 2, 0, 11,
+                              "", true},
+                SelectionCase{"SAtMostFractionDropsTwelve", only(&V::chkSL, &V::txtSL, "11.5"), "A", 2, 0, 12,
+                              "", false},
+                SelectionCase{"SAtMostHugeKeepsEvery", only(&V::chkSL, &V::txtSL, "99999999999"), "A", 2, 0,
+                              65535, "", true},
+                SelectionCase{"SAtMostNegativeKeepsNone", only(&V::chkSL, &V::txtSL, "-0.5"), "A", 2, 0, 0,
+                              "", false},
+                SelectionCase{"SumAtLeastUsesTheWholeSum", only(&V::chkMSG, &V::txtMSG, "131070"), "A", 2,
+                              65535, 65535, "", true},
+                SelectionCase{"SumEquals", only(&V::chkMSE, &V::txtMSE, "65536"), "A", 2, 65535, 1, "", true},
+                SelectionCase{"SumAtMostFraction", only(&V::chkMSL, &V::txtMSL, "20.9"), "A", 2, 10, 11, "",
+                              false},
+                SelectionCase{"SAtLeast", only(&V::chkSG, &V::txtSG, "4"), "A", 2, 0, 3, "", false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Selection, UnsetSettingsSelectNothing)
+{
+    const Module1 module;
+    EXPECT_FALSE(module.isSelected(level("A", 2), score(0, 0)));
+    EXPECT_FALSE(module.longLayout());
+}
+
+} // namespace
+} // namespace varnolo
