@@ -4,7 +4,10 @@
 // does not grow with the level file.
 //
 // The goal is a report that takes at most twice the plain loop. The ratio
-// is printed, not asserted: it is a measurement, and machines differ.
+// is printed, not asserted: it is a measurement, and machines differ. The
+// report replaces an earlier one by renaming the finished file over it,
+// which on ext4 starts writing the new file out at once; the ratio for a
+// report written to a new name shows what that costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -226,9 +229,16 @@ void baseline(benchmark::State& state, Case& c)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(c.readBytes + c.reportBytes));
 }
 
-void report(benchmark::State& state, Case& c)
+// The report run, replacing the report of the run before; with `fresh`,
+// that report is removed first, untimed, so that the run writes a new file.
+void report(benchmark::State& state, Case& c, bool fresh)
 {
     for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            fs::remove(c.report);
+            state.ResumeTiming();
+        }
         if (auto problem = runReport(c.files, c.layout, c.report)) {
             fail(state, c, *problem);
             break;
@@ -267,11 +277,14 @@ void printSpeed(const TimeKeeper& times, const std::vector<Case>& cases)
     for (const Case& c : cases) {
         const auto plain = times.seconds("baseline/" + c.name);
         const auto run = times.seconds("report/" + c.name);
+        const auto fresh = times.seconds("report-new-file/" + c.name);
         if (c.failure)
             std::printf("  %-5s layout: failed: %s\n", c.name.c_str(), c.failure->c_str());
-        else if (plain && run)
-            std::printf("  %-5s layout: %.2f  (report %.0f ms, baseline %.0f ms, report %.1f MB)\n",
-                        c.name.c_str(), *run / *plain, *run * 1e3, *plain * 1e3, c.reportBytes / 1e6);
+        else if (plain && run && fresh)
+            std::printf("  %-5s layout: %.2f  (report %.0f ms, baseline %.0f ms, report %.1f MB);"
+                        " to a new file: %.2f\n",
+                        c.name.c_str(), *run / *plain, *run * 1e3, *plain * 1e3, c.reportBytes / 1e6,
+                        *fresh / *plain);
     }
 }
 
@@ -322,7 +335,12 @@ int runAll()
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("report/" + c.name).c_str(),
-                                     [&c](benchmark::State& state) { report(state, c); })
+                                     [&c](benchmark::State& state) { report(state, c, false); })
+            ->Iterations(timedRuns)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("report-new-file/" + c.name).c_str(),
+                                     [&c](benchmark::State& state) { report(state, c, true); })
             ->Iterations(timedRuns)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include "engine/module1.h"
 
-#include <array>
+#include <utility>
 
 #include "engine/leading_number.h"
 
@@ -57,64 +57,53 @@ void Module1::commit(const FilterDialogValues& v)
     s.vMSL = floorToInt32(thresholdOf(s.fMSL, v.txtMSL));
 
     s.fLong = flagOf(v.optLong);
+
+    acceptedCodes_ = 0;
+    const std::pair<Flag, Difficulty> codes[] = {
+        {s.fNoRat, Difficulty::NoRating}, {s.fKids, Difficulty::Kids}, {s.fEasy, Difficulty::Easy},
+        {s.fMed, Difficulty::Medium},     {s.fHard, Difficulty::Hard}, {s.fDead, Difficulty::Deadly},
+    };
+    for (const auto& [flag, code] : codes) {
+        if (isOn(flag))
+            acceptedCodes_ |= 1u << static_cast<unsigned>(code);
+    }
 }
 
 bool Module1::isSelected(const LevelRecord& level, const ScoreRecord& score) const
 {
     const FilterSettings& s = settings_;
-    if (isOn(s.fAuthor) && level.author.view() != s.sAuthor)
+    if (isOn(s.fAuthor) && !level.author().matches(s.sAuthor))
         return false;
-    if (isOn(s.fInit) && score.initials.view() != s.sInit)
+    if (isOn(s.fInit) && !score.initials().matches(s.sInit))
         return false;
-    return acceptsDifficulty(level.difficulty) && passesCounts(score);
-}
-
-bool Module1::acceptsDifficulty(std::uint8_t code) const
-{
-    const FilterSettings& s = settings_;
-    switch (static_cast<Difficulty>(code)) {
-    case Difficulty::NoRating: return isOn(s.fNoRat);
-    case Difficulty::Kids: return isOn(s.fKids);
-    case Difficulty::Easy: return isOn(s.fEasy);
-    case Difficulty::Medium: return isOn(s.fMed);
-    case Difficulty::Hard: return isOn(s.fHard);
-    case Difficulty::Deadly: return isOn(s.fDead);
-    }
-    return false;
+    const std::uint8_t code = level.difficulty();
+    return code < 32 && (acceptedCodes_ >> code & 1) && passesCounts(score);
 }
 
 bool Module1::passesCounts(const ScoreRecord& score) const
 {
     const FilterSettings& s = settings_;
-    const double m = score.m;
-    const double sv = score.s;
+    const double m = score.m();
+    const double sv = score.s();
     const double sum = score.sum();
-    struct Criterion {
-        Flag flag;
-        bool holds;
-    };
-    const std::array<Criterion, 9> criteria{{
-        {s.fMG, m >= s.vMG},
-        {s.fME, m == s.vME},
-        {s.fML, m <= s.vML},
-        {s.fSG, sv >= s.vSG},
-        {s.fSE, sv == s.vSE},
-        {s.fSL, sv <= s.vSL},
-        {s.fMSG, sum >= s.vMSG},
-        {s.fMSE, sum == s.vMSE},
-        {s.fMSL, sum <= s.vMSL},
-    }};
-
     const bool all = isOn(s.fAND);
-    for (const Criterion& c : criteria) {
-        if (!isOn(c.flag))
-            continue;
-        if (all && !c.holds)
-            return false;
-        if (!all && c.holds)
-            return true;
-    }
-    return all;
+    // With AND the first active criterion that fails decides, with OR the
+    // first that holds; a criterion is looked at only when it is active.
+    bool decided = false;
+    const auto check = [&](Flag flag, auto holds) {
+        if (!decided && isOn(flag) && holds() != all)
+            decided = true;
+    };
+    check(s.fMG, [&] { return m >= s.vMG; });
+    check(s.fME, [&] { return m == s.vME; });
+    check(s.fML, [&] { return m <= s.vML; });
+    check(s.fSG, [&] { return sv >= s.vSG; });
+    check(s.fSE, [&] { return sv == s.vSE; });
+    check(s.fSL, [&] { return sv <= s.vSL; });
+    check(s.fMSG, [&] { return sum >= s.vMSG; });
+    check(s.fMSE, [&] { return sum == s.vMSE; });
+    check(s.fMSL, [&] { return sum <= s.vMSL; });
+    return decided != all;
 }
 
 } // namespace varnolo

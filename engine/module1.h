@@ -103,10 +103,11 @@ public:
     bool longLayout() const { return isOn(settings_.fLong); }
 
 private:
-    bool acceptsDifficulty(std::uint8_t code) const;
     bool passesCounts(const ScoreRecord& score) const;
 
     FilterSettings settings_;
+    // The difficulty codes the settings accept, one bit per code 0 to 16.
+    std::uint32_t acceptedCodes_ = 0;
 };
 
 } // namespace varnolo

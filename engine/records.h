@@ -2,10 +2,9 @@
 // which their bytes become the values a report works with.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,25 +15,51 @@ namespace varnolo {
 // `text`, padded on the right with spaces.
 std::string fixedWidth(std::string_view text, std::size_t width);
 
-// A text field of a game file as a text of exactly `Width` characters: the
-// field's bytes up to its first NUL, padded with spaces. Bytes other than
-// NUL are kept as they are.
+// A text field of a game file, read as a text of exactly `Width`
+// characters: the field's bytes up to its first NUL, padded with spaces.
+// Bytes other than NUL are kept as they are. It views the bytes it was made
+// from.
 template <std::size_t Width>
 class TextField {
 public:
-    TextField() { chars_.fill(' '); }
-
     explicit TextField(std::span<const std::uint8_t, Width> field)
+        : bytes_(field.data())
     {
-        const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-        auto out = std::copy(field.begin(), end, chars_.begin());
-        std::fill(out, chars_.end(), ' ');
+        const void* nul = std::memchr(bytes_, 0, Width);
+        length_ = nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes_) : Width;
     }
 
-    std::string_view view() const { return {chars_.data(), Width}; }
+    // The bytes before the padding.
+    std::string_view text() const { return {reinterpret_cast<const char*>(bytes_), length_}; }
+
+    // Writes the first `width` characters of the padded text at `at` and
+    // returns the end of what it wrote. It may write up to `Width` bytes,
+    // beyond the returned end too.
+    char* put(char* at, std::size_t width = Width) const
+    {
+        std::memcpy(at, bytes_, Width);
+        if (length_ < width)
+            std::memset(at + length_, ' ', width - length_);
+        return at + width;
+    }
+
+    std::string padded() const
+    {
+        std::string result(Width, ' ');
+        put(result.data());
+        return result;
+    }
+
+    // Whether the padded text equals `padded`.
+    bool matches(std::string_view padded) const
+    {
+        return padded.size() == Width && padded.substr(0, length_) == text() &&
+               padded.find_first_not_of(' ', length_) == std::string_view::npos;
+    }
 
 private:
-    std::array<char, Width> chars_;
+    const std::uint8_t* bytes_;
+    std::size_t length_ = 0;
 };
 
 // Difficulty codes a level record can carry and that a filter can accept.
@@ -51,30 +76,49 @@ enum class Difficulty : std::uint8_t {
 // for a code no filter ever selects.
 char difficultyLetter(std::uint8_t code);
 
-struct LevelRecord {
+// A record of the level file. It views the 576 bytes it was made from.
+class LevelRecord {
+public:
     static constexpr std::size_t size = 576;
     static constexpr std::size_t nameWidth = 29;
-    using Bytes = std::span<const std::uint8_t, size>;
 
-    TextField<nameWidth> title;
-    TextField<nameWidth> author;
-    std::uint8_t difficulty = 0;
+    explicit LevelRecord(std::span<const std::uint8_t, size> bytes)
+        : bytes_(bytes)
+    {}
 
-    static LevelRecord fromBytes(Bytes bytes);
+    TextField<nameWidth> title() const { return TextField<nameWidth>(bytes_.subspan<256, nameWidth>()); }
+    TextField<nameWidth> author() const { return TextField<nameWidth>(bytes_.subspan<543, nameWidth>()); }
+    std::uint8_t difficulty() const { return bytes_[574]; }
+
+private:
+    std::span<const std::uint8_t, size> bytes_;
 };
 
-struct ScoreRecord {
+// A record of the high-score file. It views the 10 bytes it was made from.
+class ScoreRecord {
+public:
     static constexpr std::size_t size = 10;
     static constexpr std::size_t initialsWidth = 4;
-    using Bytes = std::span<const std::uint8_t, size>;
 
-    std::uint16_t m = 0;
-    std::uint16_t s = 0;
-    TextField<initialsWidth> initials;
+    explicit ScoreRecord(std::span<const std::uint8_t, size> bytes)
+        : bytes_(bytes)
+    {}
 
-    std::uint32_t sum() const { return std::uint32_t{m} + s; }
+    std::uint16_t m() const { return littleEndian16(0); }
+    std::uint16_t s() const { return littleEndian16(2); }
+    std::uint32_t sum() const { return std::uint32_t{m()} + s(); }
+    TextField<initialsWidth> initials() const
+    {
+        return TextField<initialsWidth>(bytes_.subspan<4, initialsWidth>());
+    }
 
-    static ScoreRecord fromBytes(Bytes bytes);
+private:
+    std::uint16_t littleEndian16(std::size_t offset) const
+    {
+        return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
+    }
+
+    std::span<const std::uint8_t, size> bytes_;
 };
 
 // The number of whole level records in a level file of `length` bytes.

@@ -11,7 +11,6 @@ namespace varnolo {
 
 namespace {
 
-constexpr std::size_t bufferBytes = 64 * 1024;
 constexpr char role[] = "report file";
 
 // The place a name stands for: absolute, links followed as far as they exist.
@@ -46,7 +45,6 @@ std::optional<std::string> ReportFile::open(const std::string& name)
     target_ = target;
     if (!createTemp())
         return fileProblem("create", role, name, lastErrorReason());
-    buffer_.reserve(bufferBytes);
     return std::nullopt;
 }
 
@@ -94,6 +92,7 @@ bool ReportFile::createTemp()
                                    std::to_string(random() % 1000000) + ".part");
         // "x": never open a file that is already there.
         if (std::FILE* file = std::fopen(candidate.string().c_str(), "wbx")) {
+            std::setvbuf(file, nullptr, _IONBF, 0);
             temp_.reset(file);
             tempPath_ = candidate;
             return true;
@@ -106,23 +105,12 @@ bool ReportFile::createTemp()
 
 void ReportFile::write(std::string_view text)
 {
-    buffer_.append(text);
-    if (buffer_.size() >= bufferBytes)
-        flush();
-}
-
-void ReportFile::flush()
-{
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), temp_.get()) != buffer_.size())
+    if (std::fwrite(text.data(), 1, text.size(), temp_.get()) != text.size())
         fail(lastErrorReason());
-    buffer_.clear();
 }
 
 void ReportFile::commit()
 {
-    flush();
-    if (std::fflush(temp_.get()) != 0)
-        fail(lastErrorReason());
     if (std::fclose(temp_.release()) != 0)
         fail(lastErrorReason());
 
@@ -144,7 +132,6 @@ void ReportFile::discard()
         fs::remove(tempPath_, ignored);
         tempPath_.clear();
     }
-    buffer_.clear();
 }
 
 void ReportFile::fail(std::string_view reason)

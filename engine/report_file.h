@@ -32,10 +32,11 @@ public:
     const std::string& name() const { return name_; }
 
     // Adds text to the report. Throws FileError when it cannot be written.
+    // Each call writes to the file: callers hand over large blocks.
     void write(std::string_view text);
 
-    // Writes what is left and puts the complete report in place of any file
-    // of its name. Throws FileError when that fails.
+    // Closes the report and puts it in place of any file of its name.
+    // Throws FileError when that fails.
     void commit();
 
 private:
@@ -46,7 +47,6 @@ private:
     std::optional<std::string> targetProblem(const std::filesystem::path& target) const;
     bool isGameFile(const std::filesystem::path& target) const;
     bool createTemp();
-    void flush();
     void discard();
     [[noreturn]] void fail(std::string_view reason);
 
@@ -55,7 +55,6 @@ private:
     std::filesystem::path target_;
     std::filesystem::path tempPath_;
     std::unique_ptr<std::FILE, Closer> temp_;
-    std::string buffer_;
 };
 
 } // namespace varnolo

@@ -1,7 +1,9 @@
 #include "engine/report_layout.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace varnolo {
 
@@ -9,15 +11,92 @@ namespace {
 
 constexpr int entriesPerLine = 10;
 
-// `value` in decimal digits, after enough spaces to fill `width` columns.
-void appendRightAligned(std::string& out, std::uint64_t value, std::size_t width)
+template <typename Unsigned>
+std::size_t digitCount(Unsigned value)
 {
-    std::array<char, 20> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    const auto count = static_cast<std::size_t>(end - digits.data());
-    if (count < width)
-        out.append(width - count, ' ');
-    out.append(digits.data(), count);
+    std::size_t count = 1;
+    for (; value >= 10; value /= 10)
+        ++count;
+    return count;
+}
+
+// Writes `value` in decimal digits at `at`, after enough spaces to fill
+// `width` columns; returns the end of what it wrote.
+template <typename Unsigned>
+char* putDigits(char* at, Unsigned value, std::size_t width)
+{
+    char* const end = at + std::max(width, digitCount(value));
+    char* digit = end;
+    do {
+        *--digit = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (digit != at)
+        *--digit = ' ';
+    return end;
+}
+
+// "00" to "99", two characters each.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void putPair(char* at, std::uint32_t pair)
+{
+    at[0] = digitPairs[2 * pair];
+    at[1] = digitPairs[2 * pair + 1];
+}
+
+// The same for a value of at most `Width` digits, two digits at a step.
+template <std::size_t Width>
+char* putColumns(char* at, std::uint32_t value)
+{
+    std::memset(at, ' ', Width);
+    char* digit = at + Width;
+    for (; value >= 100; value /= 100) {
+        digit -= 2;
+        putPair(digit, value % 100);
+    }
+    if (value >= 10)
+        putPair(digit - 2, value);
+    else
+        digit[-1] = static_cast<char>('0' + value);
+    return at + Width;
+}
+
+char* putRightAligned(char* at, std::uint64_t value, std::size_t width)
+{
+    // The columns of the report, for the numbers that fit them.
+    if (width == 5 && value < 100000)
+        return putColumns<5>(at, static_cast<std::uint32_t>(value));
+    if (width == 6 && value < 1000000)
+        return putColumns<6>(at, static_cast<std::uint32_t>(value));
+    return putDigits(at, value, width);
+}
+
+char* put(char* at, std::string_view text)
+{
+    for (char c : text)
+        *at++ = c;
+    return at;
+}
+
+// Adds the characters from `begin` to `end` (by length: cheaper than the
+// iterator-pair overload).
+void appendRange(std::string& out, const char* begin, const char* end)
+{
+    out.append(begin, static_cast<std::size_t>(end - begin));
+}
+
+void appendNumber(std::string& out, std::uint64_t value)
+{
+    std::array<char, 20> digits;
+    appendRange(out, digits.data(), putRightAligned(digits.data(), value, 0));
 }
 
 } // namespace
@@ -31,37 +110,42 @@ void appendHeader(std::string& out, std::string_view levelFile, std::string_view
 void appendLongEntry(std::string& out, std::uint64_t number, const LevelRecord& level,
                      const ScoreRecord& score)
 {
-    appendRightAligned(out, number, 5);
-    out.push_back(' ');
-    out.append(level.title.view());
-    out.append(level.author.view().substr(0, LevelRecord::nameWidth - 1));
-    out.push_back(difficultyLetter(level.difficulty));
-    appendRightAligned(out, score.m, 5);
-    appendRightAligned(out, score.s, 5);
-    out.push_back(' ');
-    out.append(score.initials.view());
-    out.append(lineEnd);
+    // The line is put together in place: 79 characters, or more for a
+    // number of more than five digits, and the line end. A text field
+    // writes its whole width, so there is room to spare.
+    std::array<char, 128> line;
+    char* at = putRightAligned(line.data(), number, 5);
+    *at++ = ' ';
+    at = level.title().put(at);
+    at = level.author().put(at, LevelRecord::nameWidth - 1);
+    *at++ = difficultyLetter(level.difficulty());
+    at = putRightAligned(at, score.m(), 5);
+    at = putRightAligned(at, score.s(), 5);
+    *at++ = ' ';
+    at = score.initials().put(at);
+    at = put(at, lineEnd);
+    appendRange(out, line.data(), at);
 }
 
 void ShortLayout::appendEntry(std::string& out, std::uint64_t number, bool isLastRecord)
 {
+    std::array<char, 32> entry;
+    char* at = entry.data();
     if (++onLine_ > entriesPerLine) {
-        out.append(lineEnd);
+        at = put(at, lineEnd);
         onLine_ = 1;
     }
-    appendRightAligned(out, number, 6);
-    if (isLastRecord)
-        out.append(".").append(lineEnd);
-    else
-        out.push_back(',');
+    at = putRightAligned(at, number, 6);
+    at = isLastRecord ? put(put(at, "."), lineEnd) : put(at, ",");
+    appendRange(out, entry.data(), at);
 }
 
 void appendFooter(std::string& out, std::uint64_t selected, std::uint64_t total, std::string_view dateTime)
 {
     out.append(lineEnd).append("Number of levels: ");
-    appendRightAligned(out, selected, 0);
+    appendNumber(out, selected);
     out.append(" of ");
-    appendRightAligned(out, total, 0);
+    appendNumber(out, total);
     out.append(".  Printing Date & Time: ").append(dateTime).append(".").append(lineEnd);
 }
 

@@ -34,12 +34,15 @@ std::vector<std::filesystem::path> pathsOf(const GameFiles& files, const Derived
     return paths;
 }
 
+constexpr std::size_t blockBytes = 64 * 1024;
+
 void writeReport(const std::string& levelFile, const DerivedNames& names, GameFiles& files,
                  const Module1& module, Platform& platform, ReportFile& report)
 {
+    // The report is written a block at a time.
     std::string text;
+    text.reserve(blockBytes + 1024);
     appendHeader(text, levelFile, names.scoreFile);
-    report.write(text);
 
     const std::uint64_t length = files.levels.length();
     const std::uint64_t total = levelCount(length);
@@ -48,20 +51,21 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
     ShortLayout shortLayout;
     std::uint64_t selected = 0;
     for (std::uint64_t n = 1; n <= total; ++n) {
-        const LevelRecord level = LevelRecord::fromBytes(files.levels.next().first<LevelRecord::size>());
-        const ScoreRecord score = ScoreRecord::fromBytes(files.scores.next().first<ScoreRecord::size>());
+        const LevelRecord level(files.levels.next().first<LevelRecord::size>());
+        const ScoreRecord score(files.scores.next().first<ScoreRecord::size>());
         if (!module.isSelected(level, score))
             continue;
         ++selected;
-        text.clear();
         if (longLayout)
             appendLongEntry(text, n, level, score);
         else
             shortLayout.appendEntry(text, n, wholeRecords && n == total);
-        report.write(text);
+        if (text.size() >= blockBytes) {
+            report.write(text);
+            text.clear();
+        }
     }
 
-    text.clear();
     appendFooter(text, selected, total, platform.dateTimeText());
     report.write(text);
     report.commit();

@@ -58,9 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t records = LevelRecord::size + ScoreRecord::size + 1;
     if (size < records)
         return 0;
-    const LevelRecord level =
-        LevelRecord::fromBytes(std::span<const std::uint8_t, LevelRecord::size>(data, LevelRecord::size));
-    const ScoreRecord score = ScoreRecord::fromBytes(
+    const LevelRecord level(std::span<const std::uint8_t, LevelRecord::size>(data, LevelRecord::size));
+    const ScoreRecord score(
         std::span<const std::uint8_t, ScoreRecord::size>(data + LevelRecord::size, ScoreRecord::size));
     const std::uint8_t ticks = data[records - 1];
     const std::string_view texts(reinterpret_cast<const char*>(data + records), size - records);
@@ -69,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     module.commit(valuesFrom(texts, ticks));
     require(module.settings().sAuthor.size() == 29 && module.settings().sInit.size() == 4);
     const bool selected = module.isSelected(level, score);
-    require(!selected || difficultyLetter(level.difficulty) != '?');
+    require(!selected || difficultyLetter(level.difficulty()) != '?');
 
     std::string line;
     appendLongEntry(line, 1 + ticks, level, score);

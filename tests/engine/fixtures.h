@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ std::string scoreBytes(const Score& score);
 
 std::string levelFile(const std::vector<Level>& levels);
 std::string scoreFile(const std::vector<Score>& scores);
+
+// The first N bytes of `bytes` as a record's bytes.
+template <std::size_t N>
+std::span<const std::uint8_t, N> recordBytes(const std::string& bytes)
+{
+    return std::span<const std::uint8_t, N>(reinterpret_cast<const std::uint8_t*>(bytes.data()), N);
+}
 
 // A fresh folder that is removed with everything in it at the end.
 class TempDir {

@@ -9,16 +9,15 @@ namespace {
 using testing::levelBytes;
 using testing::scoreBytes;
 
+// Records view their bytes: `bytes` must outlive them.
 LevelRecord levelOf(const std::string& bytes)
 {
-    return LevelRecord::fromBytes(std::span<const std::uint8_t, LevelRecord::size>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), LevelRecord::size));
+    return LevelRecord(testing::recordBytes<LevelRecord::size>(bytes));
 }
 
 ScoreRecord scoreOf(const std::string& bytes)
 {
-    return ScoreRecord::fromBytes(std::span<const std::uint8_t, ScoreRecord::size>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), ScoreRecord::size));
+    return ScoreRecord(testing::recordBytes<ScoreRecord::size>(bytes));
 }
 
 struct TextCase {
@@ -33,7 +32,7 @@ TEST_P(TitleField, IsCutAtNulAndPadded)
 {
     std::string bytes = levelBytes({});
     bytes.replace(256, 29, GetParam().field);
-    EXPECT_EQ(levelOf(bytes).title.view(), GetParam().expected);
+    EXPECT_EQ(levelOf(bytes).title().padded(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,9 +52,9 @@ TEST(LevelRecord, ReadsAuthorAndOnlyTheDifficultyByte)
     bytes[574] = 0x10;
     bytes[575] = 0x01;
     const LevelRecord level = levelOf(bytes);
-    EXPECT_EQ(level.author.view(), "Jim Kindley" + std::string(18, ' '));
-    EXPECT_EQ(level.difficulty, 16);
-    EXPECT_EQ(difficultyLetter(level.difficulty), 'D');
+    EXPECT_EQ(level.author().padded(), "Jim Kindley" + std::string(18, ' '));
+    EXPECT_EQ(level.difficulty(), 16);
+    EXPECT_EQ(difficultyLetter(level.difficulty()), 'D');
 }
 
 TEST(ScoreRecord, ReadsLittleEndianCountsAndInitials)
@@ -65,16 +64,16 @@ TEST(ScoreRecord, ReadsLittleEndianCountsAndInitials)
                             "zz",
                             10);
     const ScoreRecord score = scoreOf(bytes);
-    EXPECT_EQ(score.m, 65535);
-    EXPECT_EQ(score.s, 1);
+    EXPECT_EQ(score.m(), 65535);
+    EXPECT_EQ(score.s(), 1);
     EXPECT_EQ(score.sum(), 65536u);
-    EXPECT_EQ(score.initials.view(), "AB  ");
+    EXPECT_EQ(score.initials().padded(), "AB  ");
 }
 
 TEST(ScoreRecord, InitialsStartingWithNulAreBlank)
 {
-    EXPECT_EQ(scoreOf(scoreBytes({.m = 3, .s = 4, .initials = ""})).initials.view(), "    ");
-    EXPECT_EQ(ScoreRecord{}.initials.view(), "    ");
+    const std::string bytes = scoreBytes({.m = 3, .s = 4, .initials = ""});
+    EXPECT_EQ(scoreOf(bytes).initials().padded(), "    ");
 }
 
 TEST(Difficulty, LettersOfTheKnownCodes)

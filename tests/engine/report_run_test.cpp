@@ -100,7 +100,10 @@ TEST_F(ReportRunTest, LongEntryColumns)
 TEST(ReportLayout, WideNumbersWidenTheirEntry)
 {
     std::string text;
-    appendLongEntry(text, 100000, LevelRecord{}, ScoreRecord{});
+    const std::string level(LevelRecord::size, '\0');
+    const std::string score(ScoreRecord::size, '\0');
+    appendLongEntry(text, 100000, LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
+                    ScoreRecord(testing::recordBytes<ScoreRecord::size>(score)));
     EXPECT_EQ(text, "100000 " + std::string(57, ' ') + "N    0    0     \r\n");
 
     text.clear();

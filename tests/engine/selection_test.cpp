@@ -10,20 +10,6 @@ namespace {
 
 using testing::initialFilter;
 
-LevelRecord level(const std::string& author, std::uint8_t difficulty)
-{
-    const std::string bytes = testing::levelBytes({.title = "T", .author = author, .difficulty = difficulty});
-    return LevelRecord::fromBytes(std::span<const std::uint8_t, LevelRecord::size>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), LevelRecord::size));
-}
-
-ScoreRecord score(std::uint16_t m, std::uint16_t s, const std::string& initials = "")
-{
-    const std::string bytes = testing::scoreBytes({.m = m, .s = s, .initials = initials});
-    return ScoreRecord::fromBytes(std::span<const std::uint8_t, ScoreRecord::size>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), ScoreRecord::size));
-}
-
 // Dialog values with only the difficulties ticked, relation OR.
 FilterDialogValues allDifficulties()
 {
@@ -52,7 +38,12 @@ TEST_P(Selection, Decides)
     c.filter(v);
     Module1 module;
     module.commit(v);
-    EXPECT_EQ(module.isSelected(level(c.author, c.difficulty), score(c.m, c.s, c.initials)), c.selected);
+    const std::string level =
+        testing::levelBytes({.title = "T", .author = c.author, .difficulty = c.difficulty});
+    const std::string score = testing::scoreBytes({.m = c.m, .s = c.s, .initials = c.initials});
+    EXPECT_EQ(module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
+                                ScoreRecord(testing::recordBytes<ScoreRecord::size>(score))),
+              c.selected);
 }
 
 void defaults(FilterDialogValues& v)
@@ -186,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Selection, UnsetSettingsSelectNothing)
 {
     const Module1 module;
-    EXPECT_FALSE(module.isSelected(level("A", 2), score(0, 0)));
+    const std::string level = testing::levelBytes({.title = "T", .author = "A", .difficulty = 2});
+    const std::string score = testing::scoreBytes({});
+    EXPECT_FALSE(module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
+                                   ScoreRecord(testing::recordBytes<ScoreRecord::size>(score))));
     EXPECT_FALSE(module.longLayout());
 }
 
