@@ -1,0 +1,71 @@
+#include "windows/controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "windows/wrapping.h"
+
+namespace varnolo {
+
+QWidget* place(QWidget* widget, const Control& control)
+{
+    widget->setObjectName(QString::fromLatin1(control.name));
+    applyLook(widget, control.look);
+    widget->setGeometry(control.place.pixels());
+    return widget;
+}
+
+QLabel* makeLabel(QWidget* parent, const Control& control)
+{
+    auto* label = placed(new QLabel(control.caption, parent), control);
+    label->setTextFormat(Qt::PlainText);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const Control& control)
+{
+    auto* button = placed(new WrappingButton(control.caption, parent), control);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const Control& control, bool ticked)
+{
+    auto* box = placed(new WrappingCheckBox(control.caption, parent), control);
+    box->setChecked(ticked);
+    return box;
+}
+
+QRadioButton* makeOption(QWidget* parent, const Control& control, bool selected)
+{
+    auto* option = placed(new WrappingRadioButton(control.caption, parent), control);
+    option->setChecked(selected);
+    return option;
+}
+
+QGroupBox* makeFrame(QWidget* parent, const Control& control)
+{
+    QString title = control.caption;
+    title.replace(u'&', QStringLiteral("&&"));
+    return placed(new QGroupBox(title, parent), control);
+}
+
+QLineEdit* makeTextBox(QWidget* parent, const Control& control)
+{
+    return placed(new QLineEdit(control.caption, parent), control);
+}
+
+void chainTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+} // namespace varnolo

@@ -1,0 +1,50 @@
+// Helpers that make a window's controls from one line of data each: name,
+// caption, place in twips and look.
+#pragma once
+
+#include <QString>
+
+#include "windows/look.h"
+#include "windows/twips.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace varnolo {
+
+struct Control {
+    const char* name;
+    QString caption; // a text box's initial text
+    Twips place;
+    Look look = {};
+};
+
+// Gives `widget` the control's name, place and look.
+QWidget* place(QWidget* widget, const Control& control);
+
+template <typename Widget>
+Widget* placed(Widget* widget, const Control& control)
+{
+    place(widget, control);
+    return widget;
+}
+
+// A label that sizes itself to its text; "&" shows as itself.
+QLabel* makeLabel(QWidget* parent, const Control& control);
+// A button that is never a default button; its caption wraps when long.
+QPushButton* makeButton(QWidget* parent, const Control& control);
+QCheckBox* makeCheckBox(QWidget* parent, const Control& control, bool ticked);
+QRadioButton* makeOption(QWidget* parent, const Control& control, bool selected);
+// A frame: its caption is shown as given, "&" included.
+QGroupBox* makeFrame(QWidget* parent, const Control& control);
+QLineEdit* makeTextBox(QWidget* parent, const Control& control);
+
+// Tab moves through `widgets` in their order.
+void chainTabOrder(std::initializer_list<QWidget*> widgets);
+
+} // namespace varnolo

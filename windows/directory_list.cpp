@@ -1,0 +1,90 @@
+#include "windows/directory_list.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include "windows/drives.h"
+
+namespace varnolo {
+
+namespace {
+
+constexpr int folderRole = Qt::UserRole;
+constexpr int depthRole = Qt::UserRole + 1;
+constexpr int indentStep = 8;
+
+// Draws each entry indented by its depth.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indentStep * index.data(depthRole).toInt());
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return {size.width() + indentStep * index.data(depthRole).toInt(), size.height()};
+    }
+};
+
+QString displayName(const QString& folder, bool isRoot)
+{
+    if (isRoot)
+        return folder;
+    return folder.mid(folder.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+DirectoryList::DirectoryList(QWidget* parent)
+    : QListWidget(parent)
+{
+    setItemDelegate(new IndentDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { emit openRequested(folderOf(item)); });
+}
+
+void DirectoryList::showFolder(const QString& root, const QString& folder, const QStringList& subfolders)
+{
+    path_ = folder;
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QStringList chain = folderChain(root, folder);
+    int depth = 0;
+    for (const QString& step : chain) {
+        auto* item = new QListWidgetItem(open, displayName(step, depth == 0), this);
+        item->setData(folderRole, step);
+        item->setData(depthRole, depth++);
+    }
+    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    for (const QString& name : subfolders) {
+        auto* item = new QListWidgetItem(closed, name, this);
+        item->setData(folderRole, base + name);
+        item->setData(depthRole, depth);
+    }
+    setCurrentRow(static_cast<int>(chain.size()) - 1);
+}
+
+QString DirectoryList::folderOf(const QListWidgetItem* item)
+{
+    return item->data(folderRole).toString();
+}
+
+void DirectoryList::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        emit openRequested(folderOf(currentItem()));
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+} // namespace varnolo

@@ -1,0 +1,36 @@
+// The directory list: the chain of folders from the drive's root down to
+// the current folder, each indented one step more than its parent, then the
+// current folder's subfolders. Double-click or Enter opens an entry; a
+// single click only selects it.
+#pragma once
+
+#include <QListWidget>
+
+namespace varnolo {
+
+class DirectoryList : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit DirectoryList(QWidget* parent = nullptr);
+
+    // Shows `folder`, which lies in the drive whose root is `root`.
+    void showFolder(const QString& root, const QString& folder, const QStringList& subfolders);
+
+    // The open folder.
+    QString path() const { return path_; }
+
+    // The folder an entry stands for.
+    static QString folderOf(const QListWidgetItem* item);
+
+signals:
+    void openRequested(const QString& folder);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString path_;
+};
+
+} // namespace varnolo

@@ -1,0 +1,199 @@
+#include "windows/ghsload.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "windows/app_icon.h"
+#include "windows/controls.h"
+#include "windows/directory_list.h"
+#include "windows/drives.h"
+#include "windows/file_list.h"
+#include "windows/ghsintro.h"
+#include "windows/run_windows.h"
+
+namespace varnolo {
+
+namespace {
+
+const Look bold{.bold = true};
+const Look bigButton{.points = 9.75, .bold = true};
+
+QString folderProblem(const QString& folder, const std::error_code& error)
+{
+    return QStringLiteral("Cannot open the folder \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message()));
+}
+
+} // namespace
+
+GHSLoad::GHSLoad(Platform& platform, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , platform_(platform)
+{
+    setObjectName(QStringLiteral("GHSLoad"));
+    setWindowTitle(QStringLiteral("LOAD"));
+    setWindowIcon(appIcon());
+    const QRect client = Twips{2550, 1425, 6915, 6600}.pixels();
+    setFixedSize(client.size());
+    move(client.topLeft());
+    createControls();
+    showStartFolder();
+}
+
+void GHSLoad::createControls()
+{
+    lblHeader1 = makeLabel(this, {"lblHeader1",
+                                  QStringLiteral("Select the .LVL (level) file to be retrieved and read."),
+                                  {120, 120, 6135, 300},
+                                  {.points = 12, .bold = true, .text = colors::blue}});
+    lblFilName = makeLabel(this, {"lblFilName", QStringLiteral("File Name:"), {120, 600, 915, 195}, bold});
+    txtFilName =
+        makeTextBox(this, {"txtFilName", QStringLiteral("(Select file below)"), {120, 840, 2500, 285}});
+    filList = placed(new FileList(this), {"filList", {}, {120, 1200, 2500, 4380}});
+    lblType =
+        makeLabel(this, {"lblType", QStringLiteral("List Files of Type:"), {120, 5865, 1530, 195}, bold});
+    cboPattern = placed(new QComboBox(this), {"cboPattern", {}, {120, 6100, 2500, 315}});
+    lblDirsLabel =
+        makeLabel(this, {"lblDirsLabel", QStringLiteral("Directories:"), {2800, 600, 990, 195}, bold});
+    lblDirs = makeLabel(this, {"lblDirs", {}, {2805, 885, 285, 195}, bold});
+    dirList = placed(new DirectoryList(this), {"dirList", {}, {2800, 1200, 2500, 4365}});
+    Label5 = makeLabel(this, {"Label5", QStringLiteral("Drives:"), {2805, 5865, 615, 195}, bold});
+    drvList = placed(new QComboBox(this), {"drvList", {}, {2800, 6100, 2500, 315}});
+    cmdNext = makeButton(this, {"cmdNext", QStringLiteral("Next"), {5500, 1200, 1200, 400}, bigButton});
+    cmdCancel = makeButton(this, {"cmdCancel", QStringLiteral("Cancel"), {5520, 1900, 1200, 400}, bigButton});
+    cmdIntro = makeButton(this, {"cmdIntro", QStringLiteral("Intro"), {5500, 2600, 1215, 400}, bigButton});
+    lblAuthor = makeLabel(this, {"lblAuthor",
+                                 QStringLiteral("Olvanek"),
+                                 {5700, 6150, 840, 195},
+                                 {.text = colors::grey, .background = colors::lightGrey}});
+
+    cboPattern->setEditable(true);
+    cboPattern->setInsertPolicy(QComboBox::NoInsert);
+    cboPattern->addItems({QStringLiteral("*.*"), QStringLiteral("*.lvl"), QStringLiteral("*.ghs"),
+                          QStringLiteral("*.prt"), QStringLiteral("*.txt"), QStringLiteral("*.")});
+
+    chainTabOrder({txtFilName, filList, dirList, drvList, cmdNext, cmdCancel, cboPattern, cmdIntro});
+    txtFilName->setFocus();
+
+    connect(drvList, &QComboBox::activated, this, &GHSLoad::drvList_Change);
+    connect(dirList, &DirectoryList::openRequested, this, [this](const QString& folder) {
+        if (openFolder(folder))
+            dirList_Change();
+    });
+    connect(cboPattern, &QComboBox::activated, this, &GHSLoad::cboPattern_Click);
+    connect(filList, &FileList::entrySelected, this, &GHSLoad::filList_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &GHSLoad::cmdNext_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &GHSLoad::cmdCancel_Click);
+    connect(cmdIntro, &QPushButton::clicked, this, &GHSLoad::cmdIntro_Click);
+}
+
+// The lists show the current folder; no handler runs yet.
+void GHSLoad::showStartFolder()
+{
+    drives_ = driveRoots();
+    for (const QString& root : drives_)
+        drvList->addItem(QDir::toNativeSeparators(root), root);
+    const QString start = QDir::currentPath();
+    selectDrive(driveOf(start, drives_));
+    std::error_code error;
+    listing_ = readFolder(start, error);
+    dirList->showFolder(drive_, start, listing_.folders);
+    filList->setFolder(start, listing_.files);
+    driveFolder_[drive_] = start;
+}
+
+void GHSLoad::selectDrive(const QString& root)
+{
+    drive_ = root;
+    drvList->setCurrentIndex(drvList->findData(root));
+}
+
+// Reads `folder` and shows it in the directory list; on failure says why
+// and leaves the lists as they were.
+bool GHSLoad::openFolder(const QString& folder)
+{
+    std::error_code error;
+    FolderListing listing = readFolder(folder, error);
+    if (error) {
+        platform_.showError(folderProblem(folder, error).toStdString());
+        return false;
+    }
+    listing_ = std::move(listing);
+    dirList->showFolder(drive_, folder, listing_.folders);
+    return true;
+}
+
+void GHSLoad::drvList_Change()
+{
+    const QString root = drvList->currentData().toString();
+    if (root == drive_)
+        return;
+    const QString previous = drive_;
+    drive_ = root;
+    if (!openFolder(driveFolder_.value(root, root))) {
+        selectDrive(previous);
+        return;
+    }
+    dirList_Change();
+}
+
+void GHSLoad::dirList_Change()
+{
+    const QString folder = dirList->path();
+    filList->setFolder(folder, listing_.files);
+    std::error_code error;
+    std::filesystem::current_path(QFile::encodeName(folder).toStdString(), error);
+    if (error)
+        platform_.showError(folderProblem(folder, error).toStdString());
+    driveFolder_[drive_] = folder;
+    if (filList->count() > 0)
+        filList->selectFirst();
+    lblDirs->setText(QDir::toNativeSeparators(folder));
+    lblDirs->adjustSize();
+}
+
+void GHSLoad::cboPattern_Click()
+{
+    filList->setPattern(cboPattern->itemText(cboPattern->currentIndex()));
+}
+
+void GHSLoad::filList_Click()
+{
+    txtFilName->setText(filList->selectedName());
+}
+
+void GHSLoad::cmdNext_Click()
+{
+    DesktopRunWindows windows(*this, platform_);
+    ReportRun run(platform_, windows);
+    if (const auto problem = run.run(QFile::encodeName(txtFilName->text()).toStdString()))
+        platform_.showError(*problem);
+}
+
+void GHSLoad::cmdCancel_Click()
+{
+    close();
+}
+
+void GHSLoad::cmdIntro_Click()
+{
+    hide();
+    GHSIntro intro(*this);
+    intro.exec();
+}
+
+void GHSLoad::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    platform_.endProgram(0);
+}
+
+} // namespace varnolo

@@ -1,0 +1,68 @@
+// The main window: a small file chooser for the level file, and the place
+// from which the report run and the introduction are reached.
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include "windows/folder_listing.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace varnolo {
+
+class DirectoryList;
+class FileList;
+class Platform;
+
+class GHSLoad : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GHSLoad(Platform& platform, QWidget* parent = nullptr);
+
+    // The handlers of the window's controls.
+    void drvList_Change();
+    void dirList_Change();
+    void cboPattern_Click();
+    void filList_Click();
+    void cmdNext_Click();
+    void cmdCancel_Click();
+    void cmdIntro_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void showStartFolder();
+    bool openFolder(const QString& folder);
+    void selectDrive(const QString& root);
+
+    Platform& platform_;
+    QStringList drives_;
+    QString drive_;                       // the current drive's root
+    QHash<QString, QString> driveFolder_; // each drive's current folder
+    FolderListing listing_;               // of the folder the lists show
+
+    QLabel* lblHeader1 = nullptr;
+    QLabel* lblFilName = nullptr;
+    QLineEdit* txtFilName = nullptr;
+    FileList* filList = nullptr;
+    QLabel* lblType = nullptr;
+    QComboBox* cboPattern = nullptr;
+    QLabel* lblDirsLabel = nullptr;
+    QLabel* lblDirs = nullptr;
+    DirectoryList* dirList = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* drvList = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdIntro = nullptr;
+    QLabel* lblAuthor = nullptr;
+};
+
+} // namespace varnolo
