@@ -1,0 +1,26 @@
+#include "windows/form_dialog.h"
+
+#include <QKeyEvent>
+
+namespace varnolo {
+
+FormDialog::FormDialog(const QString& caption, const Twips& client, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(caption);
+    setGeometry(client.pixels());
+    setSizeGripEnabled(false);
+}
+
+void FormDialog::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: event->ignore(); return;
+    default: QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace varnolo
