@@ -33,10 +33,11 @@ QString folderProblem(const QString& folder, const std::error_code& error)
 
 } // namespace
 
-GHSLoad::GHSLoad(Platform& platform, QWidget* parent)
+GHSLoad::GHSLoad(Platform& platform, QStringList drives, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , platform_(platform)
+    , drives_(std::move(drives))
 {
     setObjectName(QStringLiteral("GHSLoad"));
     setWindowTitle(QStringLiteral("LOAD"));
@@ -98,7 +99,6 @@ void GHSLoad::createControls()
 // The lists show the current folder; no handler runs yet.
 void GHSLoad::showStartFolder()
 {
-    drives_ = driveRoots();
     for (const QString& root : drives_)
         drvList->addItem(QDir::toNativeSeparators(root), root);
     const QString start = QDir::currentPath();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include "windows/drives.h"
 #include "windows/folder_listing.h"
 
 class QComboBox;
@@ -22,7 +23,8 @@ class GHSLoad : public QWidget {
     Q_OBJECT
 
 public:
-    explicit GHSLoad(Platform& platform, QWidget* parent = nullptr);
+    // `drives` are the roots the drive list offers.
+    explicit GHSLoad(Platform& platform, QStringList drives = driveRoots(), QWidget* parent = nullptr);
 
     // The handlers of the window's controls.
     void drvList_Change();

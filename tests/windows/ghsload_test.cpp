@@ -1,1 +1,329 @@
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "fake_platform.h"
+#include "fixtures.h"
+#include "qt_printers.h"
+#include "windows/file_list.h"
+#include "windows/ghsload.h"
+
+namespace varnolo {
+namespace {
+
+using testing::CurrentFolder;
+using testing::FakePlatform;
+using testing::TempDir;
+
+QString qpath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// A main window on a small folder tree, which stands for a drive:
+//   LEVELS.LVL  LaserTank.lvl  notes.txt  README  .hidden
+//   empty/notes.txt   sub/b.txt  sub/A.ghs  sub/deeper/
+class GHSLoadTest : public ::testing::Test {
+protected:
+    GHSLoadTest()
+        : here(dir.path())
+    {
+        for (const char* name : {"LEVELS.LVL", "LaserTank.lvl", "notes.txt", "README", ".hidden"})
+            dir.write(name, "x");
+        std::filesystem::create_directories(dir / "sub" / "deeper");
+        std::filesystem::create_directory(dir / "empty");
+        dir.write("sub/b.txt", "x");
+        dir.write("sub/A.ghs", "x");
+        dir.write("empty/notes.txt", "x");
+    }
+
+    void open(QStringList drives = {})
+    {
+        if (drives.isEmpty())
+            drives = {root()};
+        window = std::make_unique<GHSLoad>(platform, drives);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QString root() const { return qpath(dir.path()); }
+
+    template <typename T>
+    T* control(const char* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QStringList files() const { return control<FileList>("filList")->entries(); }
+    QString name() const { return control<QLineEdit>("txtFilName")->text(); }
+    QString label() const { return control<QLabel>("lblDirs")->text(); }
+
+    QStringList folders() const
+    {
+        QStringList entries;
+        auto* list = control<QListWidget>("dirList");
+        for (int i = 0; i < list->count(); ++i)
+            entries.append(list->item(i)->text());
+        return entries;
+    }
+
+    QListWidgetItem* folderEntry(const QString& text) const
+    {
+        const auto items = control<QListWidget>("dirList")->findItems(text, Qt::MatchExactly);
+        EXPECT_EQ(items.size(), 1) << text.toStdString();
+        return items.value(0);
+    }
+
+    // A double-click as the list reports it (QTest's own double-clicks
+    // are not always seen as such by item views).
+    void doubleClickFolder(const QString& text)
+    {
+        auto* list = control<QListWidget>("dirList");
+        QListWidgetItem* item = folderEntry(text);
+        list->setCurrentItem(item);
+        emit list->itemDoubleClicked(item);
+    }
+
+    void pickPattern(const QString& pattern)
+    {
+        auto* combo = control<QComboBox>("cboPattern");
+        const int index = combo->findText(pattern);
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    void pickDrive(int index)
+    {
+        auto* drives = control<QComboBox>("drvList");
+        drives->setCurrentIndex(index);
+        emit drives->activated(index);
+    }
+
+    TempDir dir;
+    CurrentFolder here;
+    FakePlatform platform;
+    std::unique_ptr<GHSLoad> window;
+};
+
+TEST_F(GHSLoadTest, StartShowsTheCurrentFolderAndRunsNoHandler)
+{
+    open();
+    EXPECT_EQ(files(), (QStringList{"LaserTank.lvl", "LEVELS.LVL", "notes.txt", "README"}));
+    EXPECT_EQ(folders(), (QStringList{root(), "empty", "sub"}));
+    EXPECT_EQ(control<QComboBox>("cboPattern")->currentText(), "*.*");
+    EXPECT_EQ(name(), "(Select file below)");
+    EXPECT_EQ(label(), "");
+    EXPECT_TRUE(control<FileList>("filList")->selectedName().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("txtFilName"));
+}
+
+TEST_F(GHSLoadTest, OpeningAFolderMovesTheListsTheLabelAndTheCurrentFolder)
+{
+    open();
+    doubleClickFolder("sub");
+    EXPECT_EQ(folders(), (QStringList{root(), "sub", "deeper"}));
+    EXPECT_EQ(files(), (QStringList{"A.ghs", "b.txt"}));
+    EXPECT_EQ(name(), "A.ghs");
+    EXPECT_EQ(label(), qpath(dir / "sub"));
+    EXPECT_EQ(std::filesystem::current_path(), dir / "sub");
+
+    // The chain leads back up.
+    doubleClickFolder(root());
+    EXPECT_EQ(folders(), (QStringList{root(), "empty", "sub"}));
+    EXPECT_EQ(std::filesystem::current_path(), dir.path());
+    EXPECT_EQ(name(), "LaserTank.lvl");
+}
+
+TEST_F(GHSLoadTest, EnterOpensAFolderAndASingleClickOnlySelectsIt)
+{
+    open();
+    auto* list = control<QListWidget>("dirList");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(folderEntry("sub")).center());
+    EXPECT_EQ(folders(), (QStringList{root(), "empty", "sub"}));
+    EXPECT_EQ(label(), "");
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(folders(), (QStringList{root(), "sub", "deeper"}));
+}
+
+TEST_F(GHSLoadTest, AFolderWithoutMatchingFilesLeavesTheName)
+{
+    open();
+    pickPattern("*.lvl");
+    control<QLineEdit>("txtFilName")->setText("typed.lvl");
+    doubleClickFolder("empty");
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_EQ(name(), "typed.lvl");
+    EXPECT_EQ(label(), qpath(dir / "empty"));
+}
+
+TEST_F(GHSLoadTest, ClickingAFileNamesIt)
+{
+    open();
+    auto* list = control<FileList>("filList");
+    const QModelIndex notes = list->model()->index(2, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(notes).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(notes).center());
+    EXPECT_EQ(name(), "notes.txt");
+    EXPECT_EQ(platform.endStatus, std::nullopt);
+}
+
+struct PatternCase {
+    const char* pattern;
+    QStringList files;
+};
+
+class GHSLoadPattern : public GHSLoadTest, public ::testing::WithParamInterface<PatternCase> {};
+
+TEST_P(GHSLoadPattern, PickingAPatternFiltersTheFilesOnly)
+{
+    open();
+    pickPattern(GetParam().pattern);
+    EXPECT_EQ(files(), GetParam().files);
+    EXPECT_EQ(name(), "(Select file below)");
+    EXPECT_EQ(label(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GHSLoadPattern,
+    ::testing::Values(PatternCase{"*.lvl", {"LaserTank.lvl", "LEVELS.LVL"}}, PatternCase{"*.", {"README"}},
+                      PatternCase{"*.ghs", {}}, PatternCase{"*.txt", {"notes.txt"}},
+                      PatternCase{"*.*", {"LaserTank.lvl", "LEVELS.LVL", "notes.txt", "README"}}));
+
+TEST_F(GHSLoadTest, TypingAPatternChangesNothing)
+{
+    open();
+    auto* combo = control<QComboBox>("cboPattern");
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "*.lvl");
+    EXPECT_EQ(files().size(), 4);
+    // Enter on a text that is none of the list's items picks nothing.
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "*.md");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(files().size(), 4);
+    EXPECT_EQ(combo->count(), 6);
+}
+
+TEST_F(GHSLoadTest, EachDriveKeepsItsOwnFolder)
+{
+    TempDir other;
+    other.write("OTHER.LVL", "x");
+    open({root(), qpath(other.path())});
+
+    doubleClickFolder("sub");
+    pickDrive(1);
+    EXPECT_EQ(folders(), (QStringList{qpath(other.path())}));
+    EXPECT_EQ(files(), (QStringList{"OTHER.LVL"}));
+    EXPECT_EQ(name(), "OTHER.LVL");
+    EXPECT_EQ(label(), qpath(other.path()));
+    EXPECT_EQ(std::filesystem::current_path(), other.path());
+
+    pickDrive(0);
+    EXPECT_EQ(folders(), (QStringList{root(), "sub", "deeper"}));
+    EXPECT_EQ(std::filesystem::current_path(), dir / "sub");
+    EXPECT_EQ(name(), "A.ghs");
+}
+
+TEST_F(GHSLoadTest, AFolderThatCannotBeOpenedIsRefusedAndTheListsStay)
+{
+    open();
+    std::filesystem::remove_all(dir / "sub");
+    doubleClickFolder("sub");
+    ASSERT_EQ(platform.errors.size(), 1u);
+    EXPECT_EQ(platform.errors[0],
+              "Cannot open the folder \"" + (dir / "sub").string() + "\": No such file or directory.");
+    EXPECT_EQ(folders(), (QStringList{root(), "empty", "sub"}));
+    EXPECT_EQ(std::filesystem::current_path(), dir.path());
+    EXPECT_EQ(label(), "");
+    EXPECT_FALSE(platform.endStatus);
+}
+
+TEST_F(GHSLoadTest, ADriveThatCannotBeOpenedIsRefusedAndTheListsStay)
+{
+    open({root(), QStringLiteral("/no/such/drive")});
+    pickDrive(1);
+    EXPECT_EQ(platform.errors.size(), 1u);
+    EXPECT_EQ(control<QComboBox>("drvList")->currentIndex(), 0);
+    EXPECT_EQ(folders(), (QStringList{root(), "empty", "sub"}));
+    EXPECT_EQ(std::filesystem::current_path(), dir.path());
+}
+
+struct RefusedName {
+    const char* typed;
+    const char* message;
+};
+
+class GHSLoadNext : public GHSLoadTest, public ::testing::WithParamInterface<RefusedName> {};
+
+TEST_P(GHSLoadNext, ANameThatIsNoLevelFileIsRefused)
+{
+    open();
+    if (std::string_view(GetParam().typed) != "(Select file below)")
+        control<QLineEdit>("txtFilName")->setText(GetParam().typed);
+    const auto before = dir.names();
+    QTest::mouseClick(control<QPushButton>("cmdNext"), Qt::LeftButton);
+    EXPECT_EQ(platform.errors, (std::vector<std::string>{GetParam().message}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_FALSE(platform.endStatus);
+    EXPECT_FALSE(platform.clipboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GHSLoadNext,
+    ::testing::Values(
+        RefusedName{"(Select file below)",
+                    "Cannot open the level file \"(Select file below)\": No such file or directory."},
+        RefusedName{"sub", "Cannot open the level file \"sub\": it is a folder."},
+        RefusedName{"missing.lvl",
+                    "Cannot open the level file \"missing.lvl\": No such file or directory."}));
+
+TEST_F(GHSLoadTest, CancelAndTheCloseBoxEndTheProgram)
+{
+    open();
+    QTest::mouseClick(control<QPushButton>("cmdCancel"), Qt::LeftButton);
+    EXPECT_EQ(platform.endStatus, 0);
+    EXPECT_FALSE(window->isVisible());
+
+    platform.endStatus.reset();
+    open();
+    window->close();
+    EXPECT_EQ(platform.endStatus, 0);
+}
+
+TEST_F(GHSLoadTest, TabFollowsTheWindowsOrder)
+{
+    open();
+    QStringList order;
+    QWidget* widget = control<QLineEdit>("txtFilName");
+    widget->setFocus();
+    for (int i = 0; i < 8; ++i) {
+        order.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (QStringList{"txtFilName", "filList", "dirList", "drvList", "cmdNext", "cmdCancel",
+                                  "cboPattern", "cmdIntro"}));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtFilName");
+}
+
+TEST_F(GHSLoadTest, NoButtonIsADefaultButton)
+{
+    open();
+    for (auto* button : window->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+}
+
+} // namespace
+} // namespace varnolo

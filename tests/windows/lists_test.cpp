@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "windows/drives.h"
+#include "windows/folder_listing.h"
+
+namespace varnolo {
+namespace {
+
+struct PatternCase {
+    const char* pattern;
+    const char* name;
+    bool matches;
+};
+
+class Pattern : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(Pattern, MatchesAsOnWindows)
+{
+    EXPECT_EQ(FilePattern(QString::fromUtf8(GetParam().pattern)).matches(QString::fromUtf8(GetParam().name)),
+              GetParam().matches)
+        << GetParam().pattern << " " << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pattern,
+    ::testing::Values(PatternCase{"*.lvl", "LEVELS.LVL", true}, PatternCase{"*.lvl", "LaserTank.lvl", true},
+                      PatternCase{"*.lvl", "LaserTank.ghs", false}, PatternCase{"*.lvl", "lvl", false},
+                      PatternCase{"*.*", "README", true}, PatternCase{"*.*", "a.b.c", true},
+                      PatternCase{"*.", "README", true}, PatternCase{"*.", "notes.txt", false},
+                      PatternCase{"*.txt", "LEVELS_GHS.TXT", true}, PatternCase{"tour?.lv", "tour1.lv", true},
+                      PatternCase{"tour?.lv", "tour.lv", false}, PatternCase{"*.lvl;*.ghs", "x.GHS", true},
+                      PatternCase{"*.ÉTÉ", "hiver.été", true}));
+
+TEST(FolderListing, ReadsFoldersAndFilesSortedIgnoringCaseWithoutHiddenOnes)
+{
+    testing::TempDir dir;
+    for (const char* name : {"b.txt", "A.LVL", "c", ".hidden", "Zeta.ghs"})
+        dir.write(name, "x");
+    for (const char* name : {"sub", "Alpha", ".git"})
+        std::filesystem::create_directory(dir / name);
+    std::filesystem::create_symlink("b.txt", dir / "link.txt");
+    std::filesystem::create_symlink("gone", dir / "dangling");
+
+    std::error_code error;
+    const FolderListing listing = readFolder(QString::fromStdString(dir.path().string()), error);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(listing.folders, (QStringList{"Alpha", "sub"}));
+    EXPECT_EQ(listing.files, (QStringList{"A.LVL", "b.txt", "c", "link.txt", "Zeta.ghs"}));
+}
+
+TEST(FolderListing, MissingFolderIsAnError)
+{
+    std::error_code error;
+    readFolder(QStringLiteral("/no/such/folder"), error);
+    EXPECT_TRUE(error);
+}
+
+TEST(Drives, MountPointsWithoutPseudoFileSystems)
+{
+    const QByteArray mounts = "proc /proc proc rw 0 0\n"
+                              "sysfs /sys sysfs rw 0 0\n"
+                              "/dev/sda2 / ext4 rw 0 0\n"
+                              "tmpfs /run tmpfs rw 0 0\n"
+                              "/dev/sda1 /boot/efi vfat rw 0 0\n"
+                              "/dev/sdb1 /media/me/USB\\040STICK vfat rw 0 0\n"
+                              "devpts /dev/pts devpts rw 0 0\n"
+                              "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+                              "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
+                              "server:/home /home nfs4 rw 0 0\n";
+    EXPECT_EQ(browsableMountPoints(mounts), (QStringList{"/", "/boot/efi", "/home", "/media/me/USB STICK"}));
+}
+
+TEST(Drives, TheDriveOfAFolderIsTheLongestRootItLiesIn)
+{
+    const QStringList roots{"/", "/home", "/home/me/mnt"};
+    EXPECT_EQ(driveOf("/home/me/games", roots), "/home");
+    EXPECT_EQ(driveOf("/home/me/mnt/x", roots), "/home/me/mnt");
+    EXPECT_EQ(driveOf("/homework", roots), "/");
+    EXPECT_EQ(driveOf("/", roots), "/");
+}
+
+TEST(Drives, ChainFromTheRootDown)
+{
+    EXPECT_EQ(folderChain("/", "/home/me"), (QStringList{"/", "/home", "/home/me"}));
+    EXPECT_EQ(folderChain("/home", "/home/me/games"), (QStringList{"/home", "/home/me", "/home/me/games"}));
+    EXPECT_EQ(folderChain("/", "/"), (QStringList{"/"}));
+}
+
+} // namespace
+} // namespace varnolo
