@@ -14,6 +14,7 @@ test: deps-test build
 
 bench: deps-test build
 	./$(BUILD)/bench/varnolo_bench
+	./$(BUILD)/bench/varnolo_list_bench
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -30,6 +30,7 @@
 #include "engine/report_run.h"
 #include "game_files.h"
 #include "peak_memory.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,32 +44,6 @@ constexpr benchmark::IterationCount timedRuns = 3;
 constexpr std::size_t plainBufferBytes = 1 << 20;
 
 enum class Layout { Long, Short };
-
-// A fresh folder under the system's temporary folder, removed with
-// everything in it at the end.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::random_device seed;
-        const fs::path base = fs::temp_directory_path();
-        do {
-            path_ = base / ("varnolo-bench-" + std::to_string(seed()));
-        } while (!fs::create_directory(path_));
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 // The filter dialog's values as it opens: M >= 0 or S >= 0, and all six
 // difficulties, which selects every level. Only the layout is chosen.
