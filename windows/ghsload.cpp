@@ -43,8 +43,8 @@ GHSLoad::GHSLoad(Platform& platform, QStringList drives, QWidget* parent)
     setWindowTitle(QStringLiteral("LOAD"));
     setWindowIcon(appIcon());
     const QRect client = Twips{2550, 1425, 6915, 6600}.pixels();
+    setGeometry(client);
     setFixedSize(client.size());
-    move(client.topLeft());
     createControls();
     showStartFolder();
 }

@@ -1,0 +1,176 @@
+// The whole program on a real X server: starts the built varnolo, drives it
+// with real input events through xdotool, and checks the report it writes.
+// Runs under xvfb-run, which provides the display.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include "fixtures.h"
+
+namespace varnolo {
+namespace {
+
+using testing::Level;
+using testing::Score;
+using testing::TempDir;
+
+// Runs xdotool with `arguments`; returns what it printed.
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    EXPECT_TRUE(process.waitForFinished(20000)) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << arguments.join(u' ').toStdString() << ": "
+                                     << process.readAllStandardError().toStdString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The visible window of that caption, waiting for it to appear.
+QString window(const QString& caption)
+{
+    const QString id = xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + caption + "$"});
+    return id.section(u'\n', 0, 0);
+}
+
+// Where a control's centre lies in its window, from its place in twips.
+struct Place {
+    int left, top, width, height;
+};
+
+void click(const QString& windowId, Place twips)
+{
+    const int x = (twips.left + twips.width / 2) / 15;
+    const int y = (twips.top + twips.height / 2) / 15;
+    xdotool({"mousemove", "--sync", "--window", windowId, QString::number(x), QString::number(y)});
+    xdotool({"click", "1"});
+}
+
+void keys(const QString& windowId, const QStringList& names)
+{
+    xdotool(QStringList{"windowfocus", "--sync", windowId});
+    xdotool(QStringList{"key", "--delay", "50"} + names);
+}
+
+void type(const QString& windowId, const QString& text)
+{
+    xdotool({"windowfocus", "--sync", windowId});
+    xdotool({"type", "--delay", "20", text});
+}
+
+const Place cmdNext{5500, 1200, 1200, 400};
+const Place chkAuthor{360 + 600, 840 + 480, 1815, 375};
+const Place chkSG{360 + 600, 2760 + 1440, 1000, 255};
+const Place txtAuthor{360 + 2520, 840 + 480, 5055, 285};
+const Place optShort{360 + 600, 6720 + 720, 3015, 255};
+const Place cmdOK1{4800, 7080, 1095, 495};
+const Place cmdSuggest{1500, 1400, 1215, 495};
+const Place cmdSave{4200, 1400, 1215, 495};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    // The game files lie in game/ below the folder the program starts in.
+    void SetUp() override
+    {
+        std::filesystem::create_directory(dir / "game");
+        dir.write("game/LEVELS.LVL", testing::levelFile({{"Boot Camp", "Jim Kindley", 2},
+                                                         {"Mirror Maze", "Reed", 8},
+                                                         {"Unrated", "Reed", 3},
+                                                         {"Last One", "Jim Kindley", 16}}));
+        dir.write("game/LEVELS.GHS",
+                  testing::scoreFile({{103, 46, "Duck"}, {250, 41, "XYZ"}, {1, 1, "A"}, {12, 3, "ABC"}}));
+        program.setProgram(QStringLiteral(VARNOLO_PROGRAM));
+        program.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_TIME"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(environment);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    // Opens game/ in the directory list and picks LEVELS.LVL in the file
+    // list, all by keyboard: Tab to the directory list, Down to "game",
+    // Enter; back to the file list, End to its last file.
+    void pickLevelFile()
+    {
+        const QString load = window(QStringLiteral("LOAD"));
+        keys(load, {"Tab", "Tab", "Down", "Return", "shift+Tab", "End"});
+        click(load, cmdNext);
+    }
+
+    void expectEnd()
+    {
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    // Checks the report up to its date and time, and the form of those.
+    void expectReport(const std::string& name, const std::string& upToTheDate)
+    {
+        const std::string report = dir.read("game/" + name);
+        ASSERT_EQ(report.substr(0, upToTheDate.size()), upToTheDate);
+        const QString rest = QString::fromStdString(report.substr(upToTheDate.size()));
+        static const QRegularExpression usDateTime(
+            QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d{2}:\\d{2} [AP]M\\.\r\n$"));
+        EXPECT_TRUE(usDateTime.match(rest).hasMatch()) << rest.toStdString();
+    }
+
+    TempDir dir;
+    QProcess program;
+};
+
+TEST_F(EndToEnd, TheTypicalReport)
+{
+    pickLevelFile();
+    click(window(QStringLiteral("Filter")), cmdOK1);
+    const QString save = window(QStringLiteral("Output file"));
+    click(save, cmdSuggest);
+    click(save, cmdSave);
+    expectEnd();
+    expectReport("LEVELS_GHS.TXT",
+                 "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n"
+                 "\r\n"
+                 "    1 Boot Camp                    Jim Kindley                 E  103   46 Duck\r\n"
+                 "    2 Mirror Maze                  Reed                        H  250   41 XYZ \r\n"
+                 "    4 Last One                     Jim Kindley                 D   12    3 ABC \r\n"
+                 "\r\n"
+                 "Number of levels: 3 of 4.  Printing Date & Time: ");
+}
+
+TEST_F(EndToEnd, AShortReportOfOneAuthor)
+{
+    pickLevelFile();
+    const QString filter = window(QStringLiteral("Filter"));
+    click(filter, chkAuthor);
+    click(filter, txtAuthor);
+    type(filter, QStringLiteral("Jim Kindley"));
+    click(filter, chkSG);
+    click(filter, optShort);
+    click(filter, cmdOK1);
+    const QString save = window(QStringLiteral("Output file"));
+    type(save, QStringLiteral("jim.txt"));
+    click(save, cmdSave);
+    expectEnd();
+    expectReport("jim.txt", "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n"
+                            "\r\n"
+                            "     1,     4.\r\n"
+                            "\r\n"
+                            "Number of levels: 2 of 4.  Printing Date & Time: ");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"game"}));
+}
+
+} // namespace
+} // namespace varnolo
