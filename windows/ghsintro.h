@@ -1,19 +1,32 @@
 // The introduction window: what the program reads and writes.
 #pragma once
 
-#include <QDialog>
+#include "windows/form_dialog.h"
+
+class QPushButton;
 
 namespace varnolo {
 
-class GHSIntro : public QDialog {
+class GHSIntro : public FormDialog {
     Q_OBJECT
 
 public:
     // `mainWindow` is shown again when the window closes.
     explicit GHSIntro(QWidget& mainWindow);
 
+    // The handler of the OK button.
+    void cmdOK2_Click();
+
+    // Closes the window, by OK or by the close box, and brings the main
+    // window back: the program never runs on without a visible window.
+    void done(int result) override;
+
 private:
+    void createControls();
+
     QWidget& mainWindow_;
+
+    QPushButton* cmdOK2 = nullptr;
 };
 
 } // namespace varnolo

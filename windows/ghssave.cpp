@@ -1,16 +1,68 @@
 #include "windows/ghssave.h"
 
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "windows/controls.h"
+
 namespace varnolo {
 
 GHSSave::GHSSave(ReportFile& report, Platform& platform, QWidget* parent)
-    : QDialog(parent)
+    : FormDialog(QStringLiteral("Output file"), {2565, 1440, 6885, 2100}, parent)
     , report_(report)
     , platform_(platform)
-{}
+{
+    setObjectName(QStringLiteral("GHSSave"));
+    createControls();
+}
+
+void GHSSave::createControls()
+{
+    lblHeader2 = makeLabel(this, {"lblHeader2",
+                                  QStringLiteral("Save the output file at the same directory"),
+                                  {120, 120, 4980, 300},
+                                  {.points = 12, .bold = true, .text = colors::blue}});
+    lblFilName2 = makeLabel(
+        this,
+        {"lblFilName2", QStringLiteral("File Name (without path):"), {120, 600, 2145, 195}, {.bold = true}});
+    txtFilName2 = makeTextBox(this, {"txtFilName2", {}, {120, 840, 6640, 285}});
+    cmdSuggest =
+        makeButton(this, {"cmdSuggest", QStringLiteral("File Name Suggestion?"), {1500, 1400, 1215, 495}});
+    cmdSave = makeButton(
+        this, {"cmdSave", QStringLiteral("Save"), {4200, 1400, 1215, 495}, {.points = 12, .bold = true}});
+    lblAuthor2 = makeLabel(
+        this, {"lblAuthor2", QStringLiteral("Olvanek"), {5875, 1725, 840, 195}, {.text = colors::grey}});
+
+    chainTabOrder({txtFilName2, cmdSave, cmdSuggest});
+    txtFilName2->setFocus();
+
+    connect(cmdSuggest, &QPushButton::clicked, this, &GHSSave::cmdsuggest_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &GHSSave::cmdSave_Click);
+}
 
 void GHSSave::ask()
 {
     exec();
+}
+
+void GHSSave::cmdsuggest_Click()
+{
+    txtFilName2->setText(QGuiApplication::clipboard()->text());
+}
+
+// A name that cannot become a report is refused with the reason, and the
+// dialog stays open for another name.
+void GHSSave::cmdSave_Click()
+{
+    if (const auto problem = report_.open(QFile::encodeName(txtFilName2->text()).toStdString())) {
+        platform_.showError(*problem);
+        return;
+    }
+    accept();
 }
 
 } // namespace varnolo

@@ -1,1 +1,251 @@
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <optional>
+
+#include "engine/names.h"
+#include "fake_platform.h"
+#include "fixtures.h"
+#include "windows/ghssave.h"
+#include "windows/wrapping.h"
+
+namespace varnolo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CurrentFolder;
+using testing::FakePlatform;
+using testing::TempDir;
+
+template <typename T>
+T* control(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QLineEdit* nameBox(const GHSSave& dialog)
+{
+    return control<QLineEdit>(dialog, "txtFilName2");
+}
+
+// Types `name` into the box key by key, letters beyond ASCII too.
+void typeName(const GHSSave& dialog, const QString& name)
+{
+    QLineEdit* box = nameBox(dialog);
+    box->clear();
+    for (const QChar letter : name)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+}
+
+void click(const GHSSave& dialog, const char* button)
+{
+    QTest::mouseClick(control<QPushButton>(dialog, button), Qt::LeftButton);
+}
+
+// Asks as the run does and, once the dialog is up, runs `steps`. A dialog
+// the steps leave open is then closed by its close box. Returns whether
+// the steps left it open.
+bool whileAsking(GHSSave& dialog, const std::function<void()>& steps)
+{
+    bool leftOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        steps();
+        leftOpen = dialog.isVisible();
+        if (leftOpen)
+            dialog.windowHandle()->close();
+    });
+    dialog.ask();
+    return leftOpen;
+}
+
+QString qname(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// A folder, also the current one, that holds the game files being read.
+class GHSSaveTest : public ::testing::Test {
+protected:
+    GHSSaveTest()
+        : here(dir.path())
+    {
+        dir.write("LEVELS.LVL", testing::levelFile({{"First", "Someone"}, {"Second", "Else"}}));
+        dir.write("LEVELS.GHS", testing::scoreFile({{12, 345, "AB"}, {0, 0, ""}}));
+        levelBytes = dir.read("LEVELS.LVL");
+        scoreBytes = dir.read("LEVELS.GHS");
+    }
+
+    std::vector<fs::path> gameFiles() const { return {dir / "LEVELS.LVL", dir / "LEVELS.GHS"}; }
+
+    TempDir dir;
+    CurrentFolder here;
+    std::string levelBytes;
+    std::string scoreBytes;
+    FakePlatform platform;
+};
+
+TEST_F(GHSSaveTest, SuggestionButtonPutsTheClipboardsTextInTheBox)
+{
+    const struct {
+        const char* what;
+        std::optional<QString> clipboard;
+        QString box;
+    } cases[] = {
+        {"the run's suggestion", QString::fromStdString(deriveNames("LEVELS.LVL").reportFile),
+         "LEVELS_GHS.TXT"},
+        {"other text", "../Other folder/my list.txt", "../Other folder/my list.txt"},
+        {"no text", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.clipboard)
+            QGuiApplication::clipboard()->setText(*c.clipboard);
+        else
+            QGuiApplication::clipboard()->clear();
+        ReportFile report(gameFiles());
+        GHSSave dialog(report, platform);
+        const bool open = whileAsking(dialog, [&] {
+            typeName(dialog, "typed.txt");
+            click(dialog, "cmdSuggest");
+            EXPECT_EQ(nameBox(dialog)->text(), c.box);
+        });
+        EXPECT_TRUE(open);
+        EXPECT_FALSE(report.isOpen());
+    }
+}
+
+TEST_F(GHSSaveTest, SaveOpensTheReportUnderTheTypedNameAndCloses)
+{
+    fs::create_directory(dir / "elsewhere");
+    const struct {
+        QString typed;
+        fs::path lands;
+    } cases[] = {
+        {"LEVELS_GHS.TXT", dir / "LEVELS_GHS.TXT"},
+        {"Liste à lire.txt", dir / "Liste à lire.txt"},
+        {"elsewhere/relative.txt", dir / "elsewhere" / "relative.txt"},
+        {qname(dir / "elsewhere" / "absolute.txt"), dir / "elsewhere" / "absolute.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ReportFile report(gameFiles());
+        GHSSave dialog(report, platform);
+        const bool open = whileAsking(dialog, [&] {
+            typeName(dialog, c.typed);
+            click(dialog, "cmdSave");
+        });
+        EXPECT_FALSE(open);
+        ASSERT_TRUE(report.isOpen());
+        report.write("the report\n");
+        report.commit();
+        EXPECT_EQ(testing::readFile(c.lands), "the report\n");
+    }
+    EXPECT_TRUE(platform.errors.empty());
+}
+
+TEST_F(GHSSaveTest, RefusedNameIsExplainedAndTheDialogWaitsForAnother)
+{
+    fs::create_symlink("LEVELS.LVL", dir / "levels.lnk");
+    fs::create_directory(dir / "sub");
+    const QString refused[] = {
+        "",
+        ".",
+        qname(dir / "sub"),
+        "missing/report.txt",
+        "./LEVELS.LVL",
+        "sub/../LEVELS.GHS",
+        qname(dir / "LEVELS.GHS"),
+        "levels.lnk",
+    };
+    for (const QString& name : refused) {
+        SCOPED_TRACE(name.toStdString());
+        platform.errors.clear();
+        {
+            ReportFile report(gameFiles());
+            GHSSave dialog(report, platform);
+            const bool open = whileAsking(dialog, [&] {
+                typeName(dialog, name);
+                click(dialog, "cmdSave");
+                EXPECT_TRUE(dialog.isVisible());
+                EXPECT_FALSE(report.isOpen());
+                ASSERT_EQ(platform.errors.size(), 1u);
+                EXPECT_NE(platform.errors[0].find(name.toStdString()), std::string::npos)
+                    << platform.errors[0];
+
+                typeName(dialog, "good.txt");
+                click(dialog, "cmdSave");
+            });
+            EXPECT_FALSE(open);
+            EXPECT_TRUE(report.isOpen());
+        }
+        EXPECT_EQ(dir.read("LEVELS.LVL"), levelBytes);
+        EXPECT_EQ(dir.read("LEVELS.GHS"), scoreBytes);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "levels.lnk", "sub"}));
+    }
+}
+
+TEST_F(GHSSaveTest, EnterInTheBoxDoesNotSave)
+{
+    ReportFile report(gameFiles());
+    GHSSave dialog(report, platform);
+    const bool open = whileAsking(dialog, [&] {
+        typeName(dialog, "report.txt");
+        QTest::keyClick(nameBox(dialog), Qt::Key_Return);
+        QTest::keyClick(nameBox(dialog), Qt::Key_Enter, Qt::KeypadModifier);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(report.isOpen());
+}
+
+TEST_F(GHSSaveTest, CloseBoxOpensNothingAndSaysNothing)
+{
+    ReportFile report(gameFiles());
+    GHSSave dialog(report, platform);
+    EXPECT_TRUE(whileAsking(dialog, [&] { typeName(dialog, "report.txt"); }));
+    EXPECT_FALSE(report.isOpen());
+    EXPECT_TRUE(platform.errors.empty());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
+}
+
+TEST_F(GHSSaveTest, FocusStartsInTheBoxAndTabGoesToSaveThenSuggestion)
+{
+    ReportFile report(gameFiles());
+    GHSSave dialog(report, platform);
+    whileAsking(dialog, [&] {
+        QWidget* const order[] = {nameBox(dialog), control<QPushButton>(dialog, "cmdSave"),
+                                  control<QPushButton>(dialog, "cmdSuggest"), nameBox(dialog)};
+        for (QWidget* expected : order) {
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+    });
+}
+
+TEST_F(GHSSaveTest, SuggestionCaptionTakesTwoLinesInsideItsButton)
+{
+    ReportFile report(gameFiles());
+    GHSSave dialog(report, platform);
+    auto* button = dynamic_cast<WrappingButton*>(control<QPushButton>(dialog, "cmdSuggest"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->wraps());
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QFontMetrics metrics = button->fontMetrics();
+    const QRect caption = metrics.boundingRect(button->rect(), flags, button->text());
+    const QRect oneLine = metrics.boundingRect(QRect(0, 0, 10000, 1000), flags, button->text());
+    EXPECT_EQ(qRound(double(caption.height()) / oneLine.height()), 2);
+    EXPECT_TRUE(button->rect().contains(caption));
+}
+
+} // namespace
+} // namespace varnolo
