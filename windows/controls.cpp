@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <limits>
+
+#include "windows/frame.h"
 #include "windows/wrapping.h"
 
 namespace varnolo {
@@ -50,12 +53,17 @@ QGroupBox* makeFrame(QWidget* parent, const Control& control)
 {
     QString title = control.caption;
     title.replace(u'&', QStringLiteral("&&"));
-    return placed(new QGroupBox(title, parent), control);
+    return placed(new Frame(title, parent), control);
 }
 
 QLineEdit* makeTextBox(QWidget* parent, const Control& control)
 {
-    return placed(new QLineEdit(control.caption, parent), control);
+    auto* box = placed(new QLineEdit(control.caption, parent), control);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    box->setPalette(palette);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    return box;
 }
 
 void chainTabOrder(std::initializer_list<QWidget*> widgets)

@@ -42,6 +42,7 @@ QCheckBox* makeCheckBox(QWidget* parent, const Control& control, bool ticked);
 QRadioButton* makeOption(QWidget* parent, const Control& control, bool selected);
 // A frame: its caption is shown as given, "&" included.
 QGroupBox* makeFrame(QWidget* parent, const Control& control);
+// A white text box that takes text of any length.
 QLineEdit* makeTextBox(QWidget* parent, const Control& control);
 
 // Tab moves through `widgets` in their order.

@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <limits>
-
 #include "windows/ansi_text.h"
 #include "windows/controls.h"
 
@@ -20,22 +18,12 @@ const Look bold{.bold = true};
 const Look darkBlue{.text = colors::darkBlue};
 const Look layoutOption{.bold = true, .text = colors::red};
 
-// A white text box that takes text of any length.
-QLineEdit* makeEntry(QWidget* parent, const Control& control, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    QLineEdit* box = makeTextBox(parent, control);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    box->setPalette(palette);
-    box->setMaxLength(std::numeric_limits<int>::max());
-    box->setAlignment(alignment | Qt::AlignVCenter);
-    return box;
-}
-
 // A threshold of Frame2: numbers line up on the right.
 QLineEdit* makeThreshold(QWidget* parent, const Control& control)
 {
-    return makeEntry(parent, control, Qt::AlignRight);
+    QLineEdit* box = makeTextBox(parent, control);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return box;
 }
 
 // Tab enters an option group at its selected button; the arrow keys move
@@ -113,10 +101,10 @@ void GHSFilter::createAuthorFrame()
     Label3 = makeLabel(f, {"Label3", QStringLiteral("AND"), {1320, 1440, 405, 195}, bold});
     Label12 = makeLabel(
         f, {"Label12", QStringLiteral("Author's name, up to 29 characters:"), {2520, 240, 2520, 195}});
-    txtAuthor = makeEntry(f, {"txtAuthor", {}, {2520, 480, 5055, 285}});
+    txtAuthor = makeTextBox(f, {"txtAuthor", {}, {2520, 480, 5055, 285}});
     Label13 =
         makeLabel(f, {"Label13", QStringLiteral("Initial, up to 4 characters:"), {2520, 840, 1785, 195}});
-    txtInit = makeEntry(f, {"txtInit", {}, {2520, 1080, 1575, 285}});
+    txtInit = makeTextBox(f, {"txtInit", {}, {2520, 1080, 1575, 285}});
     Label11 = makeLabel(
         f,
         {"Label11", QStringLiteral("Capitalization, spacing, etc. are crucial."), {4560, 1080, 2760, 195}});
