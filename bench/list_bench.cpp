@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "temp_folder.h"
+#include "time_keeper.h"
 #include "windows/file_list.h"
 #include "windows/folder_listing.h"
 
@@ -60,21 +61,6 @@ void fillFileList(benchmark::State& state, const fs::path& folder)
     }
 }
 
-// Shows the results as usual and keeps each benchmark's real time per run.
-class TimeKeeper : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int runAll()
@@ -94,11 +80,11 @@ int runAll()
     TimeKeeper times(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
                                            : benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&times);
-    const double plain = times.seconds["listing/std::filesystem"];
-    const double filled = times.seconds["listing/file list"];
-    if (plain > 0 && filled > 0)
+    const auto plain = times.seconds("listing/std::filesystem");
+    const auto filled = times.seconds("listing/file list");
+    if (plain && filled)
         std::printf("\nFilling the file list / listing the folder, %d files (goal: at most 3.00): %.2f\n",
-                    fileCount, filled / plain);
+                    fileCount, *filled / *plain);
     return 0;
 }
 

@@ -31,6 +31,7 @@
 #include "game_files.h"
 #include "peak_memory.h"
 #include "temp_folder.h"
+#include "time_keeper.h"
 
 namespace fs = std::filesystem;
 
@@ -221,29 +222,6 @@ void report(benchmark::State& state, Case& c, bool fresh)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(c.readBytes + c.reportBytes));
 }
-
-// Shows the results as usual and keeps each benchmark's real time per run.
-class TimeKeeper : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds_[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::optional<double> seconds(const std::string& name) const
-    {
-        const auto found = seconds_.find(name);
-        return found == seconds_.end() ? std::nullopt : std::optional(found->second);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
 
 void printSpeed(const TimeKeeper& times, const std::vector<Case>& cases)
 {

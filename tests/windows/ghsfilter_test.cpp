@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "find_control.h"
 #include "windows/ghsfilter.h"
 
 namespace varnolo {
@@ -26,13 +27,7 @@ std::array<Flag, 19> flagsOf(const FilterSettings& s)
 
 constexpr std::array<Flag, 19> unset{};
 
-template <typename Widget>
-Widget* control(const GHSFilter& dialog, const char* name)
-{
-    Widget* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
+using testing::control;
 
 // Shows the dialog modally; `interact` runs once it is up and active.
 FilterAnswer runDialog(GHSFilter& dialog, const std::function<void()>& interact)

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "fake_platform.h"
+#include "find_control.h"
 #include "fixtures.h"
 #include "windows/directory_list.h"
 #include "windows/file_list.h"
@@ -24,13 +25,7 @@ using testing::CurrentFolder;
 using testing::FakePlatform;
 using testing::TempDir;
 
-template <typename T>
-T* control(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using testing::control;
 
 // The introduction window that is up, if any.
 GHSIntro* shownIntro()

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "fake_platform.h"
+#include "find_control.h"
 #include "fixtures.h"
 #include "qt_printers.h"
 #include "windows/file_list.h"
@@ -57,9 +58,7 @@ protected:
     template <typename T>
     T* control(const char* name) const
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return testing::control<T>(*window, name);
     }
 
     QStringList files() const { return control<FileList>("filList")->entries(); }

@@ -13,6 +13,7 @@
 
 #include "engine/names.h"
 #include "fake_platform.h"
+#include "find_control.h"
 #include "fixtures.h"
 #include "windows/ghssave.h"
 #include "windows/wrapping.h"
@@ -25,13 +26,7 @@ using testing::CurrentFolder;
 using testing::FakePlatform;
 using testing::TempDir;
 
-template <typename T>
-T* control(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using testing::control;
 
 QLineEdit* nameBox(const GHSSave& dialog)
 {
