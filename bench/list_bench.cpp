@@ -56,7 +56,7 @@ void fillFileList(benchmark::State& state, const fs::path& folder)
     for (auto _ : state) {
         std::error_code error;
         const FolderListing listing = readFolder(path, error);
-        list.setFolder(path, listing.files);
+        list.setFiles(listing.files);
         benchmark::DoNotOptimize(list.count());
     }
 }

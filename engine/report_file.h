@@ -29,7 +29,6 @@ public:
     std::optional<std::string> open(const std::string& name);
 
     bool isOpen() const { return temp_ != nullptr; }
-    const std::string& name() const { return name_; }
 
     // Adds text to the report. Throws FileError when it cannot be written.
     // Each call writes to the file: callers hand over large blocks.

@@ -22,9 +22,8 @@ FileList::FileList(QWidget* parent)
     connect(this, &QListView::clicked, this, [this] { emit entrySelected(); });
 }
 
-void FileList::setFolder(const QString& folder, const QStringList& files)
+void FileList::setFiles(const QStringList& files)
 {
-    folder_ = folder;
     files_ = files;
     refill();
 }

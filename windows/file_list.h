@@ -15,12 +15,11 @@ class FileList : public QListView {
 public:
     explicit FileList(QWidget* parent = nullptr);
 
-    // Shows the files of `folder` (already sorted) that match the pattern.
-    void setFolder(const QString& folder, const QStringList& files);
+    // Shows those of a folder's `files` (already sorted) that match the
+    // pattern.
+    void setFiles(const QStringList& files);
     void setPattern(const QString& pattern);
 
-    QString folder() const { return folder_; }
-    QString pattern() const { return pattern_; }
     QStringList entries() const;
     int count() const;
     void selectFirst();
@@ -35,7 +34,6 @@ private:
     void refill();
 
     QStringListModel* model_;
-    QString folder_;
     QString pattern_ = QStringLiteral("*.*");
     QStringList files_;
 };

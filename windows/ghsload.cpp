@@ -106,7 +106,7 @@ void GHSLoad::showStartFolder()
     std::error_code error;
     listing_ = readFolder(start, error);
     dirList->showFolder(drive_, start, listing_.folders);
-    filList->setFolder(start, listing_.files);
+    filList->setFiles(listing_.files);
     driveFolder_[drive_] = start;
 }
 
@@ -148,7 +148,7 @@ void GHSLoad::drvList_Change()
 void GHSLoad::dirList_Change()
 {
     const QString folder = dirList->path();
-    filList->setFolder(folder, listing_.files);
+    filList->setFiles(listing_.files);
     std::error_code error;
     std::filesystem::current_path(QFile::encodeName(folder).toStdString(), error);
     if (error)

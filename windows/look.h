@@ -23,16 +23,7 @@ struct Look {
     bool underline = false;
     QColor text;       // the platform's text colour when invalid
     QColor background; // the platform's background when invalid
-
-    Look withText(const QColor& color) const
-    {
-        Look look = *this;
-        look.text = color;
-        return look;
-    }
 };
-
-inline constexpr qreal small = 8.25;
 
 // The windows' sans serif face at `look`'s size: MS Sans Serif where the
 // system has it, else Liberation Sans (metric twin of the usual Windows sans
