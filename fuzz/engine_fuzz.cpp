@@ -1,83 +1,117 @@
-// Feeds arbitrary bytes to the engine as a level record, a score record and
-// the eleven texts of the filter dialog, and checks what must always hold.
+// Runs the whole report on fuzzed game files with fuzzed filter values, in
+// both layouts, and checks what must hold of every report; also feeds the
+// texts to the number conversion and the name derivation.
 #include <cmath>
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
-#include <string_view>
+
+#include <unistd.h>
 
 #include "engine/leading_number.h"
-#include "engine/module1.h"
 #include "engine/names.h"
-#include "engine/report_layout.h"
+#include "engine/report_run.h"
+#include "fuzz_input.h"
+#include "report_checks.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace varnolo;
 
-void require(bool condition)
+constexpr const char* dateTime = "1/2/2004 3:04:05 PM";
+
+// A folder of this process's own, in memory where the system has one.
+const fs::path& workFolder()
 {
-    if (!condition)
-        std::abort();
+    static const fs::path folder = [] {
+        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path path = base / ("varnolo-fuzz-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+        return path;
+    }();
+    return folder;
 }
 
-// The i-th of the texts separated by newlines, or "".
-std::string_view field(std::string_view texts, int i)
+void writeFile(const fs::path& path, const std::string& bytes)
 {
-    for (; i > 0; --i) {
-        const auto end = texts.find('\n');
-        if (end == std::string_view::npos)
-            return {};
-        texts.remove_prefix(end + 1);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Stands in for the desktop: commits the fuzzed filter and names the report.
+class Desktop final : public Platform, public RunWindows {
+public:
+    Desktop(const FilterDialogValues& filter, fs::path report)
+        : filter_(filter)
+        , report_(std::move(report))
+    {}
+
+    void setClipboardText(const std::string&) override {}
+    std::string dateTimeText() override { return dateTime; }
+    void showError(const std::string& message) override { fuzz::require(false, message.c_str()); }
+    void endProgram(int status) override { fuzz::require(status == 0, "the run ends with status 0"); }
+    void hideMainWindow() override {}
+    FilterAnswer askFilter(Module1& module) override
+    {
+        module.commit(filter_);
+        committed_ = &module;
+        return FilterAnswer::Continue;
     }
-    return texts.substr(0, texts.find('\n'));
-}
+    void askReportFile(ReportFile& report) override
+    {
+        fuzz::require(!report.open(report_.string()), "the report file opens");
+    }
 
-FilterDialogValues valuesFrom(std::string_view texts, std::uint8_t ticks)
+    const Module1& module() const { return *committed_; }
+
+private:
+    FilterDialogValues filter_;
+    fs::path report_;
+    const Module1* committed_ = nullptr;
+};
+
+void checkTexts(const FilterDialogValues& v)
 {
-    FilterDialogValues v;
-    v.chkAuthor = ticks & 1;
-    v.chkInit = ticks & 2;
-    v.chkMG = v.chkME = v.chkML = ticks & 4;
-    v.chkSG = v.chkSE = v.chkSL = ticks & 8;
-    v.chkMSG = v.chkMSE = v.chkMSL = ticks & 16;
-    v.chkNoRat = v.chkKids = v.chkEasy = v.chkMed = v.chkHard = v.chkDead = ticks & 32;
-    v.optAND = ticks & 64;
-    v.optLong = ticks & 128;
-    std::string* texts_[] = {&v.txtAuthor, &v.txtInit, &v.txtMG,  &v.txtME,  &v.txtML, &v.txtSG,
-                             &v.txtSE,     &v.txtSL,   &v.txtMSG, &v.txtMSE, &v.txtMSL};
-    int i = 0;
-    for (std::string* text : texts_)
-        *text = field(texts, i++);
-    return v;
+    for (const std::string* text : {&v.txtAuthor, &v.txtInit, &v.txtMG, &v.txtME, &v.txtML, &v.txtSG,
+                                    &v.txtSE, &v.txtSL, &v.txtMSG, &v.txtMSE, &v.txtMSL}) {
+        const double number = leadingNumber(*text);
+        fuzz::require(!std::isnan(number) && !std::isinf(number), "a leading number is finite");
+    }
+    const DerivedNames names = deriveNames(v.txtAuthor);
+    fuzz::require(names.scoreFile.ends_with("GHS") && names.reportFile.ends_with("_GHS.TXT"),
+                  "derived names end as they should");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    constexpr std::size_t records = LevelRecord::size + ScoreRecord::size + 1;
-    if (size < records)
-        return 0;
-    const LevelRecord level(std::span<const std::uint8_t, LevelRecord::size>(data, LevelRecord::size));
-    const ScoreRecord score(
-        std::span<const std::uint8_t, ScoreRecord::size>(data + LevelRecord::size, ScoreRecord::size));
-    const std::uint8_t ticks = data[records - 1];
-    const std::string_view texts(reinterpret_cast<const char*>(data + records), size - records);
+    const fuzz::RunInput input = fuzz::decodeInput({data, size});
+    checkTexts(input.filter);
+    fuzz::checkWideEntries(input.wideNumber);
 
-    Module1 module;
-    module.commit(valuesFrom(texts, ticks));
-    require(module.settings().sAuthor.size() == 29 && module.settings().sInit.size() == 4);
-    const bool selected = module.isSelected(level, score);
-    require(!selected || difficultyLetter(level.difficulty()) != '?');
+    const fs::path& folder = workFolder();
+    const std::string levelName = (folder / "LEVELS.LVL").string();
+    const std::string scoreName = (folder / "LEVELS.GHS").string();
+    writeFile(levelName, input.levelFile);
+    if (input.scoreFile.empty())
+        fs::remove(scoreName);
+    else
+        writeFile(scoreName, input.scoreFile);
 
-    std::string line;
-    appendLongEntry(line, 1 + ticks, level, score);
-    require(line.size() == 81 && line.ends_with("\r\n"));
-
-    const double number = leadingNumber(texts);
-    require(!std::isnan(number) && !std::isinf(number));
-
-    const DerivedNames names = deriveNames(texts);
-    require(names.scoreFile.ends_with("GHS") && names.reportFile.ends_with("_GHS.TXT"));
+    Desktop desktop(input.filter, folder / "report.txt");
+    ReportRun run(desktop, desktop);
+    fuzz::require(!run.run(levelName), "the game files open");
+    fuzz::checkReport(readFile(folder / "report.txt"), levelName, scoreName, input.levelFile, input.scoreFile,
+                      desktop.module(), dateTime);
     return 0;
 }
