@@ -20,6 +20,7 @@ bench: deps-test build
 
 package: deps-package build
 	cd $(BUILD) && cpack -G DEB
+	packaging/check_package.sh $(BUILD)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
