@@ -1,10 +1,12 @@
 # make run    install missing Debian packages, build, start the program
 # make test   install missing Debian packages, build, run every test
 # make bench  build and run the benchmarks
+# make package  the same set-up as make run, then the Debian package in $(BUILD)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench build configure deps-run deps-test clean
+.PHONY: package deps-package
 
 run: deps-run build
 	./$(BUILD)/app/varnolo
@@ -15,6 +17,10 @@ test: deps-test build
 bench: deps-test build
 	./$(BUILD)/bench/varnolo_bench
 	./$(BUILD)/bench/varnolo_list_bench
+
+package: deps-package build
+	cd $(BUILD) && cpack -G DEB
+	packaging/check_package.sh $(BUILD)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +33,9 @@ deps-run:
 
 deps-test:
 	tools/install-deps.sh test
+
+deps-package:
+	tools/install-deps.sh package
 
 clean:
 	rm -rf $(BUILD)

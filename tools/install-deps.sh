@@ -2,15 +2,22 @@
 # Installs the Debian packages the build needs and that are missing.
 #   tools/install-deps.sh run    what building and starting the program needs
 #   tools/install-deps.sh test   that, and what the tests need
+#   tools/install-deps.sh package  what building the program and its .deb needs
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
                xvfb xauth xdotool x11-utils imagemagick)
+# The installed files' checks: desktop entry, AppStream metainfo, man pages.
+test_packages+=(desktop-file-utils appstream man-db)
+package_packages=(dpkg-dev file)
 
 packages=("${run_packages[@]}")
 if [ "${1:-run}" = test ]; then
   packages+=("${test_packages[@]}")
+fi
+if [ "${1:-run}" = package ]; then
+  packages+=("${package_packages[@]}")
 fi
 
 missing=()
