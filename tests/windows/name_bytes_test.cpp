@@ -126,10 +126,11 @@ TEST(ReadFolder, KeepsEachNamesBytesBesideItsText)
 struct RoadCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files; // path, bytes
+    const char* start;                                      // the folder the program starts in
     const char* folder;                                     // opened first by its text, or ""
     const char* pick;                                       // the file entry clicked by its text, or ""
     const char* typed;                                      // then typed into the name box, or ""
-    std::string report;                                     // the report's path
+    std::string report;                                     // the report's path from `start`
     std::string header;
     const char* title; // of the level the report lists
 };
@@ -143,6 +144,7 @@ const RoadCase roadCases[] = {
     {"old code page",
      {{"\xE9t\xE9.lvl", oneLevel("Accented")}, {"\xE9t\xE9.ghs", testing::scoreFile({{7, 8, "EE"}})}},
      "",
+     "",
      "été.lvl",
      "",
      "\xE9t\xE9_GHS.TXT",
@@ -150,6 +152,7 @@ const RoadCase roadCases[] = {
      "Accented"},
     {"invalid byte beside a real U+FFFD, the invalid one picked",
      {{"\xFF.lvl", oneLevel("Invalid byte")}, {"\xEF\xBF\xBD.lvl", oneLevel("Replacement")}},
+     "",
      "",
      "ÿ.lvl",
      "",
@@ -159,6 +162,7 @@ const RoadCase roadCases[] = {
     {"invalid byte beside a real U+FFFD, the real one picked",
      {{"\xFF.lvl", oneLevel("Invalid byte")}, {"\xEF\xBF\xBD.lvl", oneLevel("Replacement")}},
      "",
+     "",
      "\xEF\xBF\xBD.lvl",
      "",
      "\xEF\xBF\xBD_GHS.TXT",
@@ -166,6 +170,7 @@ const RoadCase roadCases[] = {
      "Replacement"},
     {"folder in the old code page",
      {{"\xE9t\xE9/LEVELS.LVL", oneLevel("In the folder")}, {"LEVELS.LVL", oneLevel("Outside")}},
+     "",
      "été",
      "",
      "",
@@ -175,11 +180,21 @@ const RoadCase roadCases[] = {
     {"typed over a picked name",
      {{"\xE9t\xE9.lvl", oneLevel("Accented")}, {"plain.lvl", oneLevel("Typed")}},
      "",
+     "",
      "été.lvl",
      "plain.lvl",
      "plain_GHS.TXT",
      "File names:  plain.lvl  &  plain.GHS",
      "Typed"},
+    {"started in a folder in the old code page",
+     {{"\xE9t\xE9/LEVELS.LVL", oneLevel("In the folder")}},
+     "\xE9t\xE9",
+     "",
+     "LEVELS.LVL",
+     "",
+     "LEVELS_GHS.TXT",
+     "File names:  LEVELS.LVL  &  LEVELS.GHS",
+     "In the folder"},
 };
 
 class NameRoad : public ::testing::TestWithParam<RoadCase> {};
@@ -195,7 +210,7 @@ TEST_P(NameRoad, NextReadsThePickedFileAndTheReportCarriesItsName)
         dir.write(path, bytes);
     }
     const auto before = contents(dir.path());
-    CurrentFolder here(dir.path());
+    CurrentFolder here(dir / c.start);
     ClipboardPlatform platform;
     GHSLoad window(platform, {QString::fromStdString(dir.path().string())});
     window.show();
@@ -207,7 +222,7 @@ TEST_P(NameRoad, NextReadsThePickedFileAndTheReportCarriesItsName)
         ASSERT_EQ(items.size(), 1);
         folders->setCurrentItem(items[0]);
         emit folders->itemDoubleClicked(items[0]);
-        EXPECT_EQ(fs::current_path(), (dir / c.report).parent_path());
+        EXPECT_EQ(fs::current_path(), (dir / c.start / c.report).parent_path());
         EXPECT_EQ(control<QLabel>(window, "lblDirs")->text(),
                   QString::fromStdString(dir.path().string()) + u'/' + QString::fromUtf8(c.folder));
     }
@@ -229,9 +244,10 @@ TEST_P(NameRoad, NextReadsThePickedFileAndTheReportCarriesItsName)
     EXPECT_EQ(platform.errors, std::vector<std::string>{});
     EXPECT_EQ(platform.endStatus, 0);
     auto after = contents(dir.path());
-    ASSERT_EQ(after.count(c.report), 1u) << "no report " << c.report;
-    const std::string report = after[c.report];
-    after.erase(c.report);
+    const std::string reportPath = (fs::path(c.start) / c.report).string();
+    ASSERT_EQ(after.count(reportPath), 1u) << "no report " << reportPath;
+    const std::string report = after[reportPath];
+    after.erase(reportPath);
     EXPECT_EQ(after, before);
     EXPECT_EQ(report.substr(0, report.find("\r\n")), c.header);
     EXPECT_NE(report.find(c.title), std::string::npos) << report;
