@@ -44,6 +44,9 @@ bool isHidden(const std::filesystem::directory_entry& entry, const QByteArray& n
 
 QString readablePart(QByteArrayView part)
 {
+    // Most names are plain ASCII, which reads the same in every code page.
+    if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(part);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QString text = utf8(part);
     if (!utf8.hasError())
