@@ -8,20 +8,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/qt_platform.h"
 #include "find_control.h"
 #include "fixtures.h"
 #include "qt_printers.h"
-#include "windows/clipboard_name.h"
 #include "windows/file_list.h"
 #include "windows/folder_listing.h"
 #include "windows/ghsload.h"
@@ -63,14 +66,20 @@ void click(const QWidget& window, const char* button)
 }
 
 // Answers the run's dialogs as a user taking the defaults: OK in the
-// filter dialog; the suggestion, then Save in the output-file dialog.
+// filter dialog; the suggestion, then Save in the output-file dialog. A
+// dialog that stays up after its answer is closed by its close box.
 void answerDialogs(QTimer& timer)
 {
     timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [] {
+    QObject::connect(&timer, &QTimer::timeout, [answered = QList<QPointer<QWidget>>()]() mutable {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog || !dialog->isActiveWindow())
             return;
+        if (answered.contains(QPointer<QWidget>(dialog))) {
+            dialog->windowHandle()->close();
+            return;
+        }
+        answered.append(dialog);
         if (dialog->objectName() == "GHSFilter") {
             click(*dialog, "cmdOK1");
         } else if (dialog->objectName() == "GHSSave") {
