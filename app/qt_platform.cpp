@@ -1,10 +1,11 @@
 #include "app/qt_platform.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDateTime>
 #include <QLocale>
 #include <QMessageBox>
+
+#include "windows/clipboard_name.h"
 
 namespace varnolo {
 
@@ -61,7 +62,7 @@ QString footerDateTime(const QDateTime& moment, const QLocale& locale)
 
 void QtPlatform::setClipboardText(const std::string& text)
 {
-    QGuiApplication::clipboard()->setText(QString::fromLocal8Bit(text));
+    putNameOnClipboard(text);
 }
 
 std::string QtPlatform::dateTimeText()

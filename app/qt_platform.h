@@ -13,6 +13,8 @@ namespace varnolo {
 
 class QtPlatform : public Platform {
 public:
+    // `text` is a file name: the clipboard gets it readably, with its bytes
+    // beside it for the output-file dialog.
     void setClipboardText(const std::string& text) override;
     std::string dateTimeText() override;
     void showError(const std::string& message) override;

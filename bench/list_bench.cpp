@@ -51,7 +51,7 @@ void plainListing(benchmark::State& state, const fs::path& folder)
 
 void fillFileList(benchmark::State& state, const fs::path& folder)
 {
-    const QString path = QString::fromStdString(folder.string());
+    const QByteArray path = QByteArray::fromStdString(folder.string());
     FileList list;
     for (auto _ : state) {
         std::error_code error;

@@ -1,5 +1,6 @@
 #include "windows/directory_list.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -33,11 +34,11 @@ public:
     }
 };
 
-QString displayName(const QString& folder, bool isRoot)
+QString displayName(const QByteArray& folder, bool isRoot)
 {
     if (isRoot)
-        return folder;
-    return folder.mid(folder.lastIndexOf(u'/') + 1);
+        return readableName(folder);
+    return readableName(folder.mid(folder.lastIndexOf('/') + 1));
 }
 
 } // namespace
@@ -51,31 +52,32 @@ DirectoryList::DirectoryList(QWidget* parent)
             [this](QListWidgetItem* item) { emit openRequested(folderOf(item)); });
 }
 
-void DirectoryList::showFolder(const QString& root, const QString& folder, const QStringList& subfolders)
+void DirectoryList::showFolder(const QString& root, const QByteArray& folder,
+                               const QList<ListedName>& subfolders)
 {
     path_ = folder;
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QStringList chain = folderChain(root, folder);
+    const QList<QByteArray> chain = folderChain(QFile::encodeName(root), folder);
     int depth = 0;
-    for (const QString& step : chain) {
+    for (const QByteArray& step : chain) {
         auto* item = new QListWidgetItem(open, displayName(step, depth == 0), this);
         item->setData(folderRole, step);
         item->setData(depthRole, depth++);
     }
-    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
-    for (const QString& name : subfolders) {
-        auto* item = new QListWidgetItem(closed, name, this);
-        item->setData(folderRole, base + name);
+    const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
+    for (const ListedName& name : subfolders) {
+        auto* item = new QListWidgetItem(closed, name.text, this);
+        item->setData(folderRole, base + name.bytes);
         item->setData(depthRole, depth);
     }
     setCurrentRow(static_cast<int>(chain.size()) - 1);
 }
 
-QString DirectoryList::folderOf(const QListWidgetItem* item)
+QByteArray DirectoryList::folderOf(const QListWidgetItem* item)
 {
-    return item->data(folderRole).toString();
+    return item->data(folderRole).toByteArray();
 }
 
 void DirectoryList::keyPressEvent(QKeyEvent* event)

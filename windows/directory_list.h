@@ -6,6 +6,8 @@
 
 #include <QListWidget>
 
+#include "windows/folder_listing.h"
+
 namespace varnolo {
 
 class DirectoryList : public QListWidget {
@@ -15,22 +17,22 @@ public:
     explicit DirectoryList(QWidget* parent = nullptr);
 
     // Shows `folder`, which lies in the drive whose root is `root`.
-    void showFolder(const QString& root, const QString& folder, const QStringList& subfolders);
+    void showFolder(const QString& root, const QByteArray& folder, const QList<ListedName>& subfolders);
 
-    // The open folder.
-    QString path() const { return path_; }
+    // The open folder, as the file system's bytes.
+    QByteArray path() const { return path_; }
 
     // The folder an entry stands for.
-    static QString folderOf(const QListWidgetItem* item);
+    static QByteArray folderOf(const QListWidgetItem* item);
 
 signals:
-    void openRequested(const QString& folder);
+    void openRequested(const QByteArray& folder);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString path_;
+    QByteArray path_;
 };
 
 } // namespace varnolo

@@ -98,14 +98,15 @@ QString driveOf(const QString& folder, const QStringList& roots)
     return best.isEmpty() && !roots.isEmpty() ? roots.first() : best;
 }
 
-QStringList folderChain(const QString& root, const QString& folder)
+QList<QByteArray> folderChain(const QByteArray& root, const QByteArray& folder)
 {
-    QStringList chain{root};
-    const QString rest = folder.mid(root.size());
-    QString path = root;
-    for (const QString& part : rest.split(u'/', Qt::SkipEmptyParts)) {
-        if (!path.endsWith(u'/'))
-            path += u'/';
+    QList<QByteArray> chain{root};
+    QByteArray path = root;
+    for (const QByteArray& part : folder.mid(root.size()).split('/')) {
+        if (part.isEmpty())
+            continue;
+        if (!path.endsWith('/'))
+            path += '/';
         path += part;
         chain.append(path);
     }

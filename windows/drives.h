@@ -18,7 +18,8 @@ QStringList browsableMountPoints(const QByteArray& mounts);
 // The root among `roots` that holds `folder`: the longest one it lies in.
 QString driveOf(const QString& folder, const QStringList& roots);
 
-// The chain of folders from `root` down to `folder`, both included.
-QStringList folderChain(const QString& root, const QString& folder);
+// The chain of folders from `root` down to `folder`, both included, as the
+// file system's bytes.
+QList<QByteArray> folderChain(const QByteArray& root, const QByteArray& folder);
 
 } // namespace varnolo

@@ -1,13 +1,15 @@
 // The file list: the files of one folder that match a file-type pattern,
-// sorted ignoring case, one selectable at a time.
+// sorted ignoring case, one selectable at a time. Each entry shows its
+// name's text and keeps its bytes.
 #pragma once
 
 #include <QListView>
-#include <QStringList>
 
-class QStringListModel;
+#include "windows/folder_listing.h"
 
 namespace varnolo {
+
+class FileNames;
 
 class FileList : public QListView {
     Q_OBJECT
@@ -17,14 +19,14 @@ public:
 
     // Shows those of a folder's `files` (already sorted) that match the
     // pattern.
-    void setFiles(const QStringList& files);
+    void setFiles(const QList<ListedName>& files);
     void setPattern(const QString& pattern);
 
     QStringList entries() const;
     int count() const;
     void selectFirst();
-    // The selected entry's text, or "" when none is selected.
-    QString selectedName() const;
+    // The selected entry, or an empty name when none is selected.
+    ListedName selected() const;
 
 signals:
     // An entry became selected, by the user or by selectFirst().
@@ -33,9 +35,9 @@ signals:
 private:
     void refill();
 
-    QStringListModel* model_;
+    FileNames* model_;
     QString pattern_ = QStringLiteral("*.*");
-    QStringList files_;
+    QList<ListedName> files_;
 };
 
 } // namespace varnolo

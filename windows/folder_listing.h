@@ -1,8 +1,14 @@
 // What the main window's lists show of a folder: its subfolders and its
 // files, each sorted ignoring case, hidden ones left out; and the file-type
 // patterns that choose among the files.
+//
+// Every name keeps the bytes the file system gave it, so that a name that
+// is not valid UTF-8 opens the very file or folder it stands for; its text
+// is only for showing.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,13 +16,31 @@
 
 namespace varnolo {
 
+struct ListedName {
+    QByteArray bytes;
+    QString text; // readableName(bytes)
+};
+
 struct FolderListing {
-    QStringList folders;
-    QStringList files;
+    QList<ListedName> folders;
+    QList<ListedName> files;
 };
 
 // Reads `folder` once. Sets `error` when it cannot be read.
-FolderListing readFolder(const QString& folder, std::error_code& error);
+FolderListing readFolder(const QByteArray& folder, std::error_code& error);
+
+// The process's current folder, and making `folder` the current one.
+QByteArray currentFolder();
+void enterFolder(const QByteArray& folder, std::error_code& error);
+
+// A file name or path as text: each part between slashes as UTF-8 when it
+// is valid UTF-8, otherwise in the game's code page, Windows-1252
+// ("\xE9t\xE9.lvl" shows as "été.lvl").
+QString readableName(QByteArrayView bytes);
+
+// The bytes of the name a text box shows: `picked`'s own while the box
+// still shows its text, otherwise those of the text (typed by the user).
+QByteArray nameBytes(const QString& shown, const ListedName& picked);
 
 // A file-type pattern as on Windows: it matches ignoring case, "*" stands
 // for any run of characters and "?" for any one, "*.*" takes every name and
@@ -31,9 +55,10 @@ private:
     QStringList patterns_; // case-folded
 };
 
-QStringList matchingFiles(const QStringList& files, const QString& pattern);
+// Those of `files` whose text matches `pattern`.
+QList<ListedName> matchingFiles(const QList<ListedName>& files, const QString& pattern);
 
-// `names` sorted ignoring case.
-void sortIgnoringCase(QStringList& names);
+// `names` sorted by their text ignoring case, then by their bytes.
+void sortIgnoringCase(QList<ListedName>& names);
 
 } // namespace varnolo

@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <filesystem>
-
 #include "windows/app_icon.h"
 #include "windows/controls.h"
 #include "windows/directory_list.h"
@@ -25,10 +23,15 @@ namespace {
 const Look bold{.bold = true};
 const Look bigButton{.points = 9.75, .bold = true};
 
-QString folderProblem(const QString& folder, const std::error_code& error)
+QString shownFolder(const QByteArray& folder)
+{
+    return QDir::toNativeSeparators(readableName(folder));
+}
+
+QString folderProblem(const QByteArray& folder, const std::error_code& error)
 {
     return QStringLiteral("Cannot open the folder \"%1\": %2.")
-        .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message()));
+        .arg(shownFolder(folder), QString::fromLocal8Bit(error.message()));
 }
 
 } // namespace
@@ -85,7 +88,7 @@ void GHSLoad::createControls()
     txtFilName->setFocus();
 
     connect(drvList, &QComboBox::activated, this, &GHSLoad::drvList_Change);
-    connect(dirList, &DirectoryList::openRequested, this, [this](const QString& folder) {
+    connect(dirList, &DirectoryList::openRequested, this, [this](const QByteArray& folder) {
         if (openFolder(folder))
             dirList_Change();
     });
@@ -101,8 +104,8 @@ void GHSLoad::showStartFolder()
 {
     for (const QString& root : drives_)
         drvList->addItem(QDir::toNativeSeparators(root), root);
-    const QString start = QDir::currentPath();
-    selectDrive(driveOf(start, drives_));
+    const QByteArray start = currentFolder();
+    selectDrive(driveOf(QFile::decodeName(start), drives_));
     std::error_code error;
     listing_ = readFolder(start, error);
     dirList->showFolder(drive_, start, listing_.folders);
@@ -118,7 +121,7 @@ void GHSLoad::selectDrive(const QString& root)
 
 // Reads `folder` and shows it in the directory list; on failure says why
 // and leaves the lists as they were.
-bool GHSLoad::openFolder(const QString& folder)
+bool GHSLoad::openFolder(const QByteArray& folder)
 {
     std::error_code error;
     FolderListing listing = readFolder(folder, error);
@@ -138,7 +141,7 @@ void GHSLoad::drvList_Change()
         return;
     const QString previous = drive_;
     drive_ = root;
-    if (!openFolder(driveFolder_.value(root, root))) {
+    if (!openFolder(driveFolder_.value(root, QFile::encodeName(root)))) {
         selectDrive(previous);
         return;
     }
@@ -147,16 +150,16 @@ void GHSLoad::drvList_Change()
 
 void GHSLoad::dirList_Change()
 {
-    const QString folder = dirList->path();
+    const QByteArray folder = dirList->path();
     filList->setFiles(listing_.files);
     std::error_code error;
-    std::filesystem::current_path(QFile::encodeName(folder).toStdString(), error);
+    enterFolder(folder, error);
     if (error)
         platform_.showError(folderProblem(folder, error).toStdString());
     driveFolder_[drive_] = folder;
     if (filList->count() > 0)
         filList->selectFirst();
-    lblDirs->setText(QDir::toNativeSeparators(folder));
+    lblDirs->setText(shownFolder(folder));
     lblDirs->adjustSize();
 }
 
@@ -167,14 +170,15 @@ void GHSLoad::cboPattern_Click()
 
 void GHSLoad::filList_Click()
 {
-    txtFilName->setText(filList->selectedName());
+    named_ = filList->selected();
+    txtFilName->setText(named_.text);
 }
 
 void GHSLoad::cmdNext_Click()
 {
     DesktopRunWindows windows(*this, platform_);
     ReportRun run(platform_, windows);
-    if (const auto problem = run.run(QFile::encodeName(txtFilName->text()).toStdString()))
+    if (const auto problem = run.run(nameBytes(txtFilName->text(), named_).toStdString()))
         platform_.showError(*problem);
 }
 

@@ -41,14 +41,15 @@ protected:
 private:
     void createControls();
     void showStartFolder();
-    bool openFolder(const QString& folder);
+    bool openFolder(const QByteArray& folder);
     void selectDrive(const QString& root);
 
     Platform& platform_;
     QStringList drives_;
-    QString drive_;                       // the current drive's root
-    QHash<QString, QString> driveFolder_; // each drive's current folder
-    FolderListing listing_;               // of the folder the lists show
+    QString drive_;                          // the current drive's root
+    QHash<QString, QByteArray> driveFolder_; // each drive's current folder
+    FolderListing listing_;                  // of the folder the lists show
+    ListedName named_;                       // the file last put in txtFilName
 
     QLabel* lblHeader1 = nullptr;
     QLabel* lblFilName = nullptr;

@@ -1,12 +1,10 @@
 #include "windows/ghssave.h"
 
-#include <QClipboard>
-#include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "windows/clipboard_name.h"
 #include "windows/controls.h"
 
 namespace varnolo {
@@ -51,14 +49,15 @@ void GHSSave::ask()
 
 void GHSSave::cmdsuggest_Click()
 {
-    txtFilName2->setText(QGuiApplication::clipboard()->text());
+    suggested_ = nameOnClipboard();
+    txtFilName2->setText(suggested_.text);
 }
 
 // A name that cannot become a report is refused with the reason, and the
 // dialog stays open for another name.
 void GHSSave::cmdSave_Click()
 {
-    if (const auto problem = report_.open(QFile::encodeName(txtFilName2->text()).toStdString())) {
+    if (const auto problem = report_.open(nameBytes(txtFilName2->text(), suggested_).toStdString())) {
         platform_.showError(*problem);
         return;
     }

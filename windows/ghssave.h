@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/report_run.h"
+#include "windows/folder_listing.h"
 #include "windows/form_dialog.h"
 
 class QLabel;
@@ -30,6 +31,7 @@ private:
 
     ReportFile& report_;
     Platform& platform_;
+    ListedName suggested_; // the name last taken from the clipboard
 
     QLabel* lblHeader2 = nullptr;
     QLabel* lblFilName2 = nullptr;

@@ -91,7 +91,8 @@ QStringList shownState(const GHSLoad& window)
     const auto* dirList = control<DirectoryList>(window, "dirList");
     QStringList state{control<QLineEdit>(window, "txtFilName")->text(),
                       control<QComboBox>(window, "cboPattern")->currentText(),
-                      control<FileList>(window, "filList")->selectedName(), dirList->path(),
+                      control<FileList>(window, "filList")->selected().text,
+                      QString::fromUtf8(dirList->path()),
                       QString::fromStdString(std::filesystem::current_path().string())};
     state += control<FileList>(window, "filList")->entries();
     for (int i = 0; i < dirList->count(); ++i)

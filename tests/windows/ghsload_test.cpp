@@ -121,7 +121,7 @@ TEST_F(GHSLoadTest, StartShowsTheCurrentFolderAndRunsNoHandler)
     EXPECT_EQ(control<QComboBox>("cboPattern")->currentText(), "*.*");
     EXPECT_EQ(name(), "(Select file below)");
     EXPECT_EQ(label(), "");
-    EXPECT_TRUE(control<FileList>("filList")->selectedName().isEmpty());
+    EXPECT_TRUE(control<FileList>("filList")->selected().bytes.isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("txtFilName"));
 }
 

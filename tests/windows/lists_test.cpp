@@ -7,6 +7,14 @@
 namespace varnolo {
 namespace {
 
+QStringList texts(const QList<ListedName>& names)
+{
+    QStringList result;
+    for (const ListedName& name : names)
+        result.append(name.text);
+    return result;
+}
+
 struct PatternCase {
     const char* pattern;
     const char* name;
@@ -43,16 +51,16 @@ TEST(FolderListing, ReadsFoldersAndFilesSortedIgnoringCaseWithoutHiddenOnes)
     std::filesystem::create_symlink("gone", dir / "dangling");
 
     std::error_code error;
-    const FolderListing listing = readFolder(QString::fromStdString(dir.path().string()), error);
+    const FolderListing listing = readFolder(QByteArray::fromStdString(dir.path().string()), error);
     ASSERT_FALSE(error);
-    EXPECT_EQ(listing.folders, (QStringList{"Alpha", "sub"}));
-    EXPECT_EQ(listing.files, (QStringList{"A.LVL", "b.txt", "c", "link.txt", "Zeta.ghs"}));
+    EXPECT_EQ(texts(listing.folders), (QStringList{"Alpha", "sub"}));
+    EXPECT_EQ(texts(listing.files), (QStringList{"A.LVL", "b.txt", "c", "link.txt", "Zeta.ghs"}));
 }
 
 TEST(FolderListing, MissingFolderIsAnError)
 {
     std::error_code error;
-    readFolder(QStringLiteral("/no/such/folder"), error);
+    readFolder("/no/such/folder", error);
     EXPECT_TRUE(error);
 }
 
@@ -82,9 +90,11 @@ TEST(Drives, TheDriveOfAFolderIsTheLongestRootItLiesIn)
 
 TEST(Drives, ChainFromTheRootDown)
 {
-    EXPECT_EQ(folderChain("/", "/home/me"), (QStringList{"/", "/home", "/home/me"}));
-    EXPECT_EQ(folderChain("/home", "/home/me/games"), (QStringList{"/home", "/home/me", "/home/me/games"}));
-    EXPECT_EQ(folderChain("/", "/"), (QStringList{"/"}));
+    using Chain = QList<QByteArray>;
+    EXPECT_EQ(folderChain("/", "/home/me"), (Chain{"/", "/home", "/home/me"}));
+    EXPECT_EQ(folderChain("/home", "/home/me/games"), (Chain{"/home", "/home/me", "/home/me/games"}));
+    EXPECT_EQ(folderChain("/", "/"), (Chain{"/"}));
+    EXPECT_EQ(folderChain("/", "/\xE9t\xE9/x"), (Chain{"/", "/\xE9t\xE9", "/\xE9t\xE9/x"}));
 }
 
 } // namespace

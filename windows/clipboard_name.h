@@ -1,0 +1,18 @@
+// A file name on the clipboard: its readable text for every program, and
+// beside it, under a type of this program's own, the name's bytes, so that
+// a name that is not UTF-8 comes back from the clipboard unchanged.
+#pragma once
+
+#include <string>
+
+#include "windows/folder_listing.h"
+
+namespace varnolo {
+
+void putNameOnClipboard(const std::string& name);
+
+// The clipboard's text, with the bytes that came with it while that text is
+// still the one they were put there with (no bytes otherwise).
+ListedName nameOnClipboard();
+
+} // namespace varnolo
