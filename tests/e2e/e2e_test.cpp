@@ -7,7 +7,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "fixtures.h"
+#include "support/game_records.h"
+#include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {

@@ -6,7 +6,11 @@
 
 #include "engine/report_layout.h"
 #include "engine/report_run.h"
-#include "fixtures.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/filter_values.h"
+#include "support/game_records.h"
+#include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {

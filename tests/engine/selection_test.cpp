@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/module1.h"
-#include "fixtures.h"
+#include "support/filter_values.h"
+#include "support/game_records.h"
 
 namespace varnolo {
 namespace {

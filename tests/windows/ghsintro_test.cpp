@@ -12,7 +12,8 @@
 
 #include "fake_platform.h"
 #include "find_control.h"
-#include "fixtures.h"
+#include "support/current_folder.h"
+#include "support/temp_folder.h"
 #include "windows/directory_list.h"
 #include "windows/file_list.h"
 #include "windows/ghsintro.h"

@@ -10,8 +10,9 @@
 
 #include "fake_platform.h"
 #include "find_control.h"
-#include "fixtures.h"
 #include "qt_printers.h"
+#include "support/current_folder.h"
+#include "support/temp_folder.h"
 #include "windows/file_list.h"
 #include "windows/ghsload.h"
 

@@ -14,7 +14,9 @@
 #include "engine/names.h"
 #include "fake_platform.h"
 #include "find_control.h"
-#include "fixtures.h"
+#include "support/current_folder.h"
+#include "support/game_records.h"
+#include "support/temp_folder.h"
 #include "windows/ghssave.h"
 #include "windows/wrapping.h"
 
