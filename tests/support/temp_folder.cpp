@@ -36,11 +36,7 @@ std::string TempDir::read(const std::string& name) const
 
 std::vector<std::string> TempDir::names() const
 {
-    std::vector<std::string> result;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
-        result.push_back(entry.path().filename().string());
-    std::sort(result.begin(), result.end());
-    return result;
+    return namesIn(path_);
 }
 
 std::string readFile(const std::filesystem::path& path)
@@ -49,6 +45,15 @@ std::string readFile(const std::filesystem::path& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> result;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        result.push_back(entry.path().filename().string());
+    std::sort(result.begin(), result.end());
+    return result;
 }
 
 } // namespace varnolo::testing

@@ -27,5 +27,7 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path);
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 } // namespace varnolo::testing
