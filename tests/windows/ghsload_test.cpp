@@ -318,11 +318,19 @@ TEST_F(GHSLoadTest, TabFollowsTheWindowsOrder)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtFilName");
 }
 
-TEST_F(GHSLoadTest, NoButtonIsADefaultButton)
+// No button is the window's default or cancel button: Enter and Esc in the
+// name box neither start a run with its text nor close the window.
+TEST_F(GHSLoadTest, EnterAndEscInTheNameBoxDoNothing)
 {
     open();
-    for (auto* button : window->findChildren<QPushButton*>())
-        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+    auto* box = control<QLineEdit>("txtFilName");
+    box->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(box, key);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(platform.errors.empty());
+    EXPECT_FALSE(platform.endStatus);
+    EXPECT_EQ(name(), "(Select file below)");
 }
 
 } // namespace
