@@ -68,18 +68,31 @@ struct WindowFace {
     bool ownIcon;
 };
 
+// A caption as buttons and frames show it: "&&" is an "&", a single "&"
+// marks the access key and is not shown.
+QString shown(const QString& caption)
+{
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        text += caption[i];
+    }
+    return text;
+}
+
 std::optional<QString> captionOf(const QWidget& widget)
 {
     if (auto* label = qobject_cast<const QLabel*>(&widget))
         return label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(&widget))
-        return button->text();
+        return shown(button->text());
     if (auto* box = qobject_cast<const QLineEdit*>(&widget))
         return box->text();
     if (auto* combo = qobject_cast<const QComboBox*>(&widget))
         return combo->currentText();
     if (auto* frame = qobject_cast<const QGroupBox*>(&widget))
-        return QString(frame->title()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        return shown(frame->title());
     return std::nullopt;
 }
 
