@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/report_file.h"
-#include "fake_platform.h"
 #include "qt_printers.h"
 #include "support/current_folder.h"
+#include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "windows/ghsfilter.h"
 #include "windows/ghsintro.h"
@@ -147,7 +147,7 @@ TEST(Faces, GHSLoad)
 {
     testing::TempDir dir;
     testing::CurrentFolder here(dir.path());
-    testing::FakePlatform platform;
+    testing::FakeDesktop platform;
     const GHSLoad window(platform, {QString::fromStdString(dir.path().string())});
     expectWindow(window, {"LOAD", 2550, 1425, 6915, 6600, false, true});
     const Font button{.points = 9.75, .bold = true};
@@ -267,7 +267,7 @@ TEST(Faces, GHSFilter)
 TEST(Faces, GHSSave)
 {
     ReportFile report({});
-    testing::FakePlatform platform;
+    testing::FakeDesktop platform;
     const GHSSave dialog(report, platform);
     expectWindow(dialog, {"Output file", 2565, 1440, 6885, 2100, true, false});
     EXPECT_FALSE(dialog.isVisible());

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "fake_platform.h"
 #include "find_control.h"
 #include "qt_printers.h"
 #include "support/current_folder.h"
+#include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 #include "windows/file_list.h"
 #include "windows/ghsload.h"
@@ -20,7 +20,7 @@ namespace varnolo {
 namespace {
 
 using testing::CurrentFolder;
-using testing::FakePlatform;
+using testing::FakeDesktop;
 using testing::TempDir;
 
 QString qpath(const std::filesystem::path& path)
@@ -110,7 +110,7 @@ protected:
 
     TempDir dir;
     CurrentFolder here;
-    FakePlatform platform;
+    FakeDesktop platform;
     std::unique_ptr<GHSLoad> window;
 };
 

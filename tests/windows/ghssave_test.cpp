@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "engine/names.h"
-#include "fake_platform.h"
 #include "find_control.h"
 #include "support/current_folder.h"
+#include "support/fake_desktop.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
 #include "windows/ghssave.h"
@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CurrentFolder;
-using testing::FakePlatform;
+using testing::FakeDesktop;
 using testing::TempDir;
 
 using testing::control;
@@ -88,7 +88,7 @@ protected:
     CurrentFolder here;
     std::string levelBytes;
     std::string scoreBytes;
-    FakePlatform platform;
+    FakeDesktop platform;
 };
 
 TEST_F(GHSSaveTest, SuggestionButtonPutsTheClipboardsTextInTheBox)
