@@ -412,12 +412,17 @@ TEST_F(ReportRunTest, NoReportFileGivenWritesNothing)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
 }
 
-TEST_F(ReportRunTest, ReportReplacesAnEarlierOne)
+TEST_F(ReportRunTest, ReportReplacesAnEarlierOneAndKeepsItsPermissions)
 {
+    namespace fs = std::filesystem;
     writeSixteen(dir);
     dir.write("report.txt", std::string(5000, 'o'));
+    const fs::perms ownerAndGroupRead =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir / "report.txt", ownerAndGroupRead);
     EXPECT_EQ(report().substr(0, 12), "File names: ");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+    EXPECT_EQ(fs::status(dir / "report.txt").permissions(), ownerAndGroupRead);
 }
 
 TEST_F(ReportRunTest, ReportInAnotherFolder)
