@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "time_keeper.h"
 #include "windows/file_list.h"
 #include "windows/folder_listing.h"
@@ -65,7 +65,7 @@ void fillFileList(benchmark::State& state, const fs::path& folder)
 
 int runAll()
 {
-    TempFolder folder;
+    testing::TempDir folder;
     std::printf("Making %d files...\n", fileCount);
     std::fflush(stdout);
     makeFiles(folder.path());

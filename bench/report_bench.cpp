@@ -28,9 +28,11 @@
 #include "engine/module1.h"
 #include "engine/report_file.h"
 #include "engine/report_run.h"
-#include "game_files.h"
 #include "peak_memory.h"
-#include "temp_folder.h"
+#include "support/fake_desktop.h"
+#include "support/filter_values.h"
+#include "support/game_files.h"
+#include "support/temp_folder.h"
 #include "time_keeper.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +41,10 @@ namespace varnolo::bench {
 
 namespace {
 
+using testing::GameFiles;
+using testing::TempDir;
+using testing::writeGameFiles;
+
 constexpr std::uint64_t bigCount = 1'000'000; // 576 MB of levels, 10 MB of scores
 constexpr std::uint64_t smallCount = 100'000; // the second size for the memory check
 constexpr benchmark::IterationCount timedRuns = 3;
@@ -46,67 +52,30 @@ constexpr std::size_t plainBufferBytes = 1 << 20;
 
 enum class Layout { Long, Short };
 
-// The filter dialog's values as it opens: M >= 0 or S >= 0, and all six
-// difficulties, which selects every level. Only the layout is chosen.
-FilterDialogValues everyLevel(Layout layout)
-{
-    FilterDialogValues v;
-    v.chkMG = true;
-    v.txtMG = "0";
-    v.chkSG = true;
-    v.txtSG = "0";
-    v.chkNoRat = v.chkKids = v.chkEasy = v.chkMed = v.chkHard = v.chkDead = true;
-    v.optLong = layout == Layout::Long;
-    return v;
-}
-
-// Stands in for the desktop: commits the every-level filter, names the
-// report, and keeps how the run ended.
-class StandInDesktop final : public Platform, public RunWindows {
-public:
-    StandInDesktop(Layout layout, fs::path report)
-        : layout_(layout)
-        , report_(std::move(report))
-    {}
-
-    void setClipboardText(const std::string&) override {}
-    std::string dateTimeText() override { return "1/2/2004 3:04:05 PM"; }
-    void showError(const std::string& message) override { problem_ = message; }
-    void endProgram(int status) override { status_ = status; }
-    void hideMainWindow() override {}
-    FilterAnswer askFilter(Module1& module) override
-    {
-        module.commit(everyLevel(layout_));
-        return FilterAnswer::Continue;
-    }
-    void askReportFile(ReportFile& report) override { problem_ = report.open(report_.string()); }
-
-    // Why the run did not write its report, or nothing when it did.
-    std::optional<std::string> failure() const
-    {
-        if (problem_)
-            return problem_;
-        if (status_ != 0)
-            return "the report run ended with status " + std::to_string(status_);
-        return std::nullopt;
-    }
-
-private:
-    Layout layout_;
-    fs::path report_;
-    std::optional<std::string> problem_;
-    int status_ = -1; // not ended yet
-};
-
 // The whole report run on `files`, written to `report`. Returns why it
 // failed, or nothing.
 std::optional<std::string> runReport(const GameFiles& files, Layout layout, const fs::path& report)
 {
-    StandInDesktop desktop(layout, report);
+    testing::FakeDesktop desktop;
+    // The filter dialog's initial values select every level; only the
+    // layout is chosen.
+    desktop.filter = [layout](Module1& module) {
+        FilterDialogValues values = testing::initialFilter();
+        values.optLong = layout == Layout::Long;
+        module.commit(values);
+        return FilterAnswer::Continue;
+    };
+    desktop.reportName = report.string();
     ReportRun run(desktop, desktop);
     if (auto problem = run.run(files.levels.string()))
         return problem;
-    return desktop.failure();
+    if (desktop.reportProblem)
+        return desktop.reportProblem;
+    if (!desktop.errors.empty())
+        return desktop.errors.back();
+    if (desktop.endStatus != 0)
+        return "the report run ended with status " + std::to_string(desktop.endStatus.value_or(-1));
+    return std::nullopt;
 }
 
 // Reads `path` from start to end; returns the bytes read.
@@ -164,7 +133,7 @@ bool listsEveryLevel(const fs::path& path, std::uint64_t count)
 // Runs the report once, to check that it lists every level and to learn the
 // size the baseline must write. It also leaves the game files in the page
 // cache, for the report and the baseline alike.
-Case makeCase(std::string name, Layout layout, const GameFiles& files, const TempFolder& folder,
+Case makeCase(std::string name, Layout layout, const GameFiles& files, const TempDir& folder,
               std::uint64_t count)
 {
     Case c{.name = name,
@@ -243,7 +212,7 @@ void printSpeed(const TimeKeeper& times, const std::vector<Case>& cases)
 
 // Runs the report in a child process on each file and prints its peaks.
 // Returns false when a run failed.
-bool printMemory(const GameFiles& small, const GameFiles& big, const TempFolder& folder)
+bool printMemory(const GameFiles& small, const GameFiles& big, const TempDir& folder)
 {
     const auto idle = childPeakKiB([] { return true; });
     std::printf("\nPeak resident memory of the report run (a child doing nothing peaks at %ld KiB):\n",
@@ -269,7 +238,7 @@ bool printMemory(const GameFiles& small, const GameFiles& big, const TempFolder&
 
 int runAll()
 {
-    TempFolder folder;
+    TempDir folder;
     const GameFiles big{folder / "BIG.LVL", folder / "BIG.GHS"};
     const GameFiles small{folder / "SMALL.LVL", folder / "SMALL.GHS"};
     std::printf("Making game files of %llu and %llu levels...\n", static_cast<unsigned long long>(bigCount),

@@ -81,14 +81,24 @@ class LevelRecord {
 public:
     static constexpr std::size_t size = 576;
     static constexpr std::size_t nameWidth = 29;
+    // Where the fields that a report uses lie within the record.
+    static constexpr std::size_t titleOffset = 256;
+    static constexpr std::size_t authorOffset = 543;
+    static constexpr std::size_t difficultyOffset = 574;
 
     explicit LevelRecord(std::span<const std::uint8_t, size> bytes)
         : bytes_(bytes)
     {}
 
-    TextField<nameWidth> title() const { return TextField<nameWidth>(bytes_.subspan<256, nameWidth>()); }
-    TextField<nameWidth> author() const { return TextField<nameWidth>(bytes_.subspan<543, nameWidth>()); }
-    std::uint8_t difficulty() const { return bytes_[574]; }
+    TextField<nameWidth> title() const
+    {
+        return TextField<nameWidth>(bytes_.subspan<titleOffset, nameWidth>());
+    }
+    TextField<nameWidth> author() const
+    {
+        return TextField<nameWidth>(bytes_.subspan<authorOffset, nameWidth>());
+    }
+    std::uint8_t difficulty() const { return bytes_[difficultyOffset]; }
 
 private:
     std::span<const std::uint8_t, size> bytes_;
@@ -99,17 +109,21 @@ class ScoreRecord {
 public:
     static constexpr std::size_t size = 10;
     static constexpr std::size_t initialsWidth = 4;
+    // Where the fields lie within the record; M and S are little-endian.
+    static constexpr std::size_t mOffset = 0;
+    static constexpr std::size_t sOffset = 2;
+    static constexpr std::size_t initialsOffset = 4;
 
     explicit ScoreRecord(std::span<const std::uint8_t, size> bytes)
         : bytes_(bytes)
     {}
 
-    std::uint16_t m() const { return littleEndian16(0); }
-    std::uint16_t s() const { return littleEndian16(2); }
+    std::uint16_t m() const { return littleEndian16(mOffset); }
+    std::uint16_t s() const { return littleEndian16(sOffset); }
     std::uint32_t sum() const { return std::uint32_t{m()} + s(); }
     TextField<initialsWidth> initials() const
     {
-        return TextField<initialsWidth>(bytes_.subspan<4, initialsWidth>());
+        return TextField<initialsWidth>(bytes_.subspan<initialsOffset, initialsWidth>());
     }
 
 private:

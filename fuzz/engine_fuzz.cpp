@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include "engine/report_run.h"
 #include "fuzz_input.h"
 #include "report_checks.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -38,46 +39,6 @@ void writeFile(const fs::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Stands in for the desktop: commits the fuzzed filter and names the report.
-class Desktop final : public Platform, public RunWindows {
-public:
-    Desktop(const FilterDialogValues& filter, fs::path report)
-        : filter_(filter)
-        , report_(std::move(report))
-    {}
-
-    void setClipboardText(const std::string&) override {}
-    std::string dateTimeText() override { return dateTime; }
-    void showError(const std::string& message) override { fuzz::require(false, message.c_str()); }
-    void endProgram(int status) override { fuzz::require(status == 0, "the run ends with status 0"); }
-    void hideMainWindow() override {}
-    FilterAnswer askFilter(Module1& module) override
-    {
-        module.commit(filter_);
-        committed_ = &module;
-        return FilterAnswer::Continue;
-    }
-    void askReportFile(ReportFile& report) override
-    {
-        fuzz::require(!report.open(report_.string()), "the report file opens");
-    }
-
-    const Module1& module() const { return *committed_; }
-
-private:
-    FilterDialogValues filter_;
-    fs::path report_;
-    const Module1* committed_ = nullptr;
-};
 
 void checkTexts(const FilterDialogValues& v)
 {
@@ -108,10 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         writeFile(scoreName, input.scoreFile);
 
-    Desktop desktop(input.filter, folder / "report.txt");
+    // Stands in for the desktop: commits the fuzzed filter and names the report.
+    testing::FakeDesktop desktop;
+    desktop.dateTime = dateTime;
+    const Module1* committed = nullptr;
+    desktop.filter = [&](Module1& module) {
+        module.commit(input.filter);
+        committed = &module;
+        return FilterAnswer::Continue;
+    };
+    desktop.reportName = (folder / "report.txt").string();
     ReportRun run(desktop, desktop);
     fuzz::require(!run.run(levelName), "the game files open");
-    fuzz::checkReport(readFile(folder / "report.txt"), levelName, scoreName, input.levelFile, input.scoreFile,
-                      desktop.module(), dateTime);
+    fuzz::require(!desktop.reportProblem, "the report file opens");
+    fuzz::require(desktop.errors.empty(), desktop.errors.empty() ? "" : desktop.errors.front().c_str());
+    fuzz::require(desktop.endStatus == 0, "the run ends with status 0");
+    fuzz::checkReport(testing::readFile(folder / "report.txt"), levelName, scoreName, input.levelFile,
+                      input.scoreFile, *committed, dateTime);
     return 0;
 }

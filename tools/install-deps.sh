@@ -10,6 +10,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
                xvfb xauth xdotool x11-utils imagemagick)
 # The installed files' checks: desktop entry, AppStream metainfo, man pages.
 test_packages+=(desktop-file-utils appstream man-db)
+# The end-to-end test closes windows as their close box does, through Xlib.
+test_packages+=(libx11-dev)
 package_packages=(dpkg-dev file)
 
 packages=("${run_packages[@]}")

@@ -2,7 +2,12 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include "app/qt_platform.h"
 
@@ -11,6 +16,7 @@ namespace {
 
 struct DateCase {
     const char* locale;
+    QTime time;
     const char* expected;
 };
 
@@ -18,33 +24,57 @@ class FooterDateTime : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(FooterDateTime, ShortDateWithFourDigitYearAndLongTimeWithoutZone)
 {
-    const QDateTime moment(QDate(2004, 1, 2), QTime(15, 4, 5));
+    const QDateTime moment(QDate(2004, 1, 2), GetParam().time);
     EXPECT_EQ(footerDateTime(moment, QLocale(QString::fromLatin1(GetParam().locale))).toStdString(),
               GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FooterDateTime,
-                         ::testing::Values(DateCase{"en_US", "1/2/2004 3:04:05 PM"},
-                                           DateCase{"en_GB", "02/01/2004 15:04:05"},
-                                           DateCase{"de_DE", "02.01.2004 15:04:05"},
-                                           DateCase{"fr_FR", "02/01/2004 15:04:05"}),
-                         [](const auto& info) { return std::string(info.param.locale); });
+const DateCase dates[] = {
+    {"en_US", QTime(15, 4, 5), "1/2/2004 3:04:05 PM"}, {"en_US", QTime(9, 30, 0), "1/2/2004 9:30:00 AM"},
+    {"en_US", QTime(0, 0, 7), "1/2/2004 12:00:07 AM"}, {"en_GB", QTime(15, 4, 5), "02/01/2004 15:04:05"},
+    {"de_DE", QTime(15, 4, 5), "02.01.2004 15:04:05"}, {"fr_FR", QTime(15, 4, 5), "02/01/2004 15:04:05"},
+};
 
-TEST(FooterDateTime, MorningInUsEnglish)
-{
-    const QDateTime moment(QDate(2026, 12, 22), QTime(9, 30, 0));
-    EXPECT_EQ(footerDateTime(moment, QLocale(QLocale::English, QLocale::UnitedStates)).toStdString(),
-              "12/22/2026 9:30:00 AM");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, FooterDateTime, ::testing::ValuesIn(dates));
 
-// The tests run in US English: the platform renders the clock in
-// the user's locale.
-TEST(FooterDateTime, PlatformUsesTheSystemLocale)
+// Sets the process's time zone for the life of the object.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            previous_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZone()
+    {
+        if (previous_)
+            ::setenv("TZ", previous_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+// The tests run in US English: the footer shows the wall clock of the
+// user's time zone, in the user's locale. Fourteen hours east of UTC the
+// hour (and mostly the day) differ from UTC's.
+TEST(FooterDateTime, PlatformShowsTheLocalClock)
 {
-    const QString now = QString::fromStdString(QtPlatform().dateTimeText());
-    static const QRegularExpression usForm(
-        QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d{2}:\\d{2} [AP]M$"));
-    EXPECT_TRUE(usForm.match(now).hasMatch()) << now.toStdString();
+    const TimeZone zone("XYZ-14");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const auto local = [&] {
+        const QDateTime utc = QDateTime::currentDateTimeUtc().addSecs(14 * 3600);
+        return footerDateTime(QDateTime(utc.date(), utc.time()), us).toStdString();
+    };
+    const std::string before = local();
+    const std::string shown = QtPlatform().dateTimeText();
+    const std::string after = local();
+    EXPECT_TRUE(shown == before || shown == after) << shown << " is not " << before;
 }
 
 } // namespace

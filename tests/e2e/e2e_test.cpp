@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "fixtures.h"
+#include "close_box.h"
+#include "support/game_records.h"
+#include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {
@@ -32,6 +34,20 @@ QString window(const QString& caption)
 {
     const QString id = xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + caption + "$"});
     return id.section(u'\n', 0, 0);
+}
+
+// Whether a window of that caption is visible now.
+bool isVisible(const QString& caption)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + caption + "$"});
+    EXPECT_TRUE(process.waitForFinished(20000));
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
+void closeByCloseBox(const QString& windowId)
+{
+    EXPECT_TRUE(testing::pressCloseBox(windowId.toULong()));
 }
 
 // Where a control's centre lies in its window, from its place in twips.
@@ -60,6 +76,10 @@ void type(const QString& windowId, const QString& text)
 }
 
 const Place cmdNext{5500, 1200, 1200, 400};
+const Place cmdCancel{5520, 1900, 1200, 400};
+const Place cmdIntro{5500, 2600, 1215, 400};
+const Place cmdOK2{2040, 2520, 1215, 495};
+const Place cmdCancel1{6480, 7080, 1095, 495};
 const Place chkAuthor{360 + 600, 840 + 480, 1815, 375};
 const Place chkSG{360 + 600, 2760 + 1440, 1000, 255};
 const Place txtAuthor{360 + 2520, 840 + 480, 5055, 285};
@@ -67,6 +87,7 @@ const Place optShort{360 + 600, 6720 + 720, 3015, 255};
 const Place cmdOK1{4800, 7080, 1095, 495};
 const Place cmdSuggest{1500, 1400, 1215, 495};
 const Place cmdSave{4200, 1400, 1215, 495};
+const Place txtFilName2{120, 840, 6640, 285};
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -80,6 +101,8 @@ protected:
                                                          {"Last One", "Jim Kindley", 16}}));
         dir.write("game/LEVELS.GHS",
                   testing::scoreFile({{103, 46, "Duck"}, {250, 41, "XYZ"}, {1, 1, "A"}, {12, 3, "ABC"}}));
+        levelBytes = dir.read("game/LEVELS.LVL");
+        scoreBytes = dir.read("game/LEVELS.GHS");
         program.setProgram(QStringLiteral(VARNOLO_PROGRAM));
         program.setWorkingDirectory(QString::fromStdString(dir.path().string()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -92,12 +115,22 @@ protected:
         ASSERT_TRUE(program.waitForStarted());
     }
 
+    // Whatever the road, the game files keep their bytes.
     void TearDown() override
     {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished();
         }
+        EXPECT_EQ(dir.read("game/LEVELS.LVL"), levelBytes);
+        EXPECT_EQ(dir.read("game/LEVELS.GHS"), scoreBytes);
+    }
+
+    // Only the game files are there: no report, no other file.
+    void expectNothingWritten()
+    {
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"game"}));
+        EXPECT_EQ(testing::namesIn(dir / "game"), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
     }
 
     // Opens game/ in the directory list and picks LEVELS.LVL in the file
@@ -131,6 +164,8 @@ protected:
 
     TempDir dir;
     QProcess program;
+    std::string levelBytes;
+    std::string scoreBytes;
 };
 
 TEST_F(EndToEnd, TheTypicalReport)
@@ -171,6 +206,72 @@ TEST_F(EndToEnd, AShortReportOfOneAuthor)
                             "\r\n"
                             "Number of levels: 2 of 4.  Printing Date & Time: ");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"game"}));
+}
+
+TEST_F(EndToEnd, CancelInTheMainWindow)
+{
+    click(window(QStringLiteral("LOAD")), cmdCancel);
+    expectEnd();
+    expectNothingWritten();
+}
+
+TEST_F(EndToEnd, CancelInTheFilter)
+{
+    pickLevelFile();
+    click(window(QStringLiteral("Filter")), cmdCancel1);
+    expectEnd();
+    expectNothingWritten();
+}
+
+TEST_F(EndToEnd, TheOutputFilesCloseBoxWritesNoReport)
+{
+    pickLevelFile();
+    click(window(QStringLiteral("Filter")), cmdOK1);
+    const QString save = window(QStringLiteral("Output file"));
+    type(save, QStringLiteral("never.txt"));
+    closeByCloseBox(save);
+    expectEnd();
+    expectNothingWritten();
+}
+
+TEST_F(EndToEnd, ARefusedReportNameThenAGoodOne)
+{
+    pickLevelFile();
+    click(window(QStringLiteral("Filter")), cmdOK1);
+    const QString save = window(QStringLiteral("Output file"));
+    click(save, txtFilName2);
+    type(save, QStringLiteral("LEVELS.LVL"));
+    click(save, cmdSave);
+    keys(window(QStringLiteral("Varnolo")), {"Return"});
+    EXPECT_TRUE(isVisible(QStringLiteral("Output file")));
+    click(save, txtFilName2);
+    keys(save, {"ctrl+a"});
+    type(save, QStringLiteral("good.txt"));
+    click(save, cmdSave);
+    expectEnd();
+    expectReport("good.txt",
+                 "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n"
+                 "\r\n"
+                 "    1 Boot Camp                    Jim Kindley                 E  103   46 Duck\r\n"
+                 "    2 Mirror Maze                  Reed                        H  250   41 XYZ \r\n"
+                 "    4 Last One                     Jim Kindley                 D   12    3 ABC \r\n"
+                 "\r\n"
+                 "Number of levels: 3 of 4.  Printing Date & Time: ");
+    EXPECT_EQ(testing::namesIn(dir / "game"),
+              (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "good.txt"}));
+}
+
+TEST_F(EndToEnd, IntroAndBack)
+{
+    click(window(QStringLiteral("LOAD")), cmdIntro);
+    const QString intro = window(QStringLiteral("Introduction"));
+    EXPECT_FALSE(isVisible(QStringLiteral("LOAD")));
+    click(intro, cmdOK2);
+    const QString load = window(QStringLiteral("LOAD"));
+    EXPECT_FALSE(isVisible(QStringLiteral("Introduction")));
+    click(load, cmdCancel);
+    expectEnd();
+    expectNothingWritten();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/module1.h"
-#include "fixtures.h"
+#include "support/filter_values.h"
 
 namespace varnolo {
 namespace {

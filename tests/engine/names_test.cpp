@@ -20,22 +20,33 @@ TEST_P(DeriveNames, FromTheLevelFileName)
     EXPECT_EQ(names.reportFile, GetParam().reportFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeriveNames,
-                         ::testing::Values(NameCase{"LEVELS.LVL", "LEVELS.GHS", "LEVELS_GHS.TXT"},
-                                           NameCase{"tour.lv", "tour.GHS", "tour_GHS.TXT"},
-                                           NameCase{"data.level", "data.level.GHS", "data.level_GHS.TXT"},
-                                           NameCase{"NAME.", "NAME.GHS", "NAME_GHS.TXT"},
-                                           NameCase{"x.y.z", "x.y.GHS", "x.y_GHS.TXT"},
-                                           NameCase{"ABC", "ABC.GHS", "ABC_GHS.TXT"},
-                                           NameCase{"LaserTank.lvl", "LaserTank.GHS", "LaserTank_GHS.TXT"},
-                                           NameCase{"(Select file below)", "(Select file below).GHS",
-                                                    "(Select file below)_GHS.TXT"},
-                                           NameCase{"", ".GHS", "_GHS.TXT"},
-                                           NameCase{".a", ".GHS", "_GHS.TXT"},
-                                           NameCase{"/home/me/games/LEVELS.LVL", "/home/me/games/LEVELS.GHS",
-                                                    "/home/me/games/LEVELS_GHS.TXT"},
-                                           // A dot in a folder's name is no extension of the file.
-                                           NameCase{"v.1/ab", "v.1/ab.GHS", "v.1/ab_GHS.TXT"}));
+const NameCase names[] = {
+    {"LEVELS.LVL", "LEVELS.GHS", "LEVELS_GHS.TXT"},
+    {"tour.lv", "tour.GHS", "tour_GHS.TXT"},
+    {"data.level", "data.level.GHS", "data.level_GHS.TXT"},
+    {"NAME.", "NAME.GHS", "NAME_GHS.TXT"},
+    {"x.y.z", "x.y.GHS", "x.y_GHS.TXT"},
+    {"ABC", "ABC.GHS", "ABC_GHS.TXT"},
+    {"LaserTank.lvl", "LaserTank.GHS", "LaserTank_GHS.TXT"},
+    {"(Select file below)", "(Select file below).GHS", "(Select file below)_GHS.TXT"},
+    {"", ".GHS", "_GHS.TXT"},
+    {".a", ".GHS", "_GHS.TXT"},
+    {"/home/me/games/LEVELS.LVL", "/home/me/games/LEVELS.GHS", "/home/me/games/LEVELS_GHS.TXT"},
+    // Only the last four characters are looked at for a dot.
+    {"x.abcd", "x.abcd.GHS", "x.abcd_GHS.TXT"},
+    {"x.abc", "x.GHS", "x_GHS.TXT"},
+    // A dot in a folder's name is no extension of the file.
+    {"v.1/a", "v.1/a.GHS", "v.1/a_GHS.TXT"},
+    {"v.1/ab", "v.1/ab.GHS", "v.1/ab_GHS.TXT"},
+#ifdef _WIN32
+    {"C:\\v.1\\a", "C:\\v.1\\a.GHS", "C:\\v.1\\a_GHS.TXT"},
+#else
+    // A backslash is part of a name here, not a folder separator.
+    {"C:\\v.1\\a", "C:\\v.GHS", "C:\\v_GHS.TXT"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeriveNames, ::testing::ValuesIn(names));
 
 } // namespace
 } // namespace varnolo

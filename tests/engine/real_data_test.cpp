@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/report_run.h"
-#include "fixtures.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {

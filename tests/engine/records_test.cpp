@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/records.h"
-#include "fixtures.h"
+#include "support/game_records.h"
 
 namespace varnolo {
 namespace {

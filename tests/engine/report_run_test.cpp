@@ -1,4 +1,6 @@
 #include <csignal>
+#include <iomanip>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -6,7 +8,11 @@
 
 #include "engine/report_layout.h"
 #include "engine/report_run.h"
-#include "fixtures.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/filter_values.h"
+#include "support/game_records.h"
+#include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {
@@ -113,60 +119,80 @@ TEST(ReportLayout, WideNumbersWidenTheirEntry)
     EXPECT_EQ(text, "999999,1000000.\r\n");
 }
 
-TEST_F(ReportRunTest, ShortReportEndingWithTheLastRecord)
+// Short layouts: `count` levels, those in `unrated` of a difficulty no
+// filter selects, and `tail` bytes of a partial record at the end.
+struct ShortCase {
+    const char* name;
+    int count;
+    std::vector<int> unrated;
+    std::size_t tail;
+    std::string list; // between the header's empty line and the footer
+    std::string footer;
+};
+
+class ShortReport : public ::testing::TestWithParam<ShortCase> {};
+
+TEST_P(ShortReport, ListsTenToALine)
 {
-    std::vector<Level> levels(16, Level{.title = "t", .author = "a", .difficulty = 2});
-    for (int n : {3, 4, 8, 14})
+    const ShortCase& c = GetParam();
+    TempDir dir;
+    std::vector<Level> levels(c.count, Level{.title = "t", .author = "a", .difficulty = 2});
+    for (int n : c.unrated)
         levels[n - 1].difficulty = 3;
-    writeGame(levels, {});
-    filter([](FilterDialogValues& v) { v.optLong = false; });
-    EXPECT_EQ(report(), "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n"
-                        "\r\n"
-                        "     1,     2,     5,     6,     7,     9,    10,    11,    12,    13,\r\n"
-                        "    15,    16.\r\n"
-                        "\r\n"
-                        "Number of levels: 12 of 16." +
-                            footerTime);
+    dir.write("LEVELS.LVL", testing::levelFile(levels) + std::string(c.tail, 'z'));
+    FakeDesktop desktop;
+    desktop.filter = [](Module1& module) {
+        FilterDialogValues values = testing::initialFilter();
+        values.optLong = false;
+        module.commit(values);
+        return FilterAnswer::Continue;
+    };
+    testing::CurrentFolder here(dir.path());
+    ReportRun run(desktop, desktop);
+    EXPECT_FALSE(run.run("LEVELS.LVL"));
+    EXPECT_EQ(dir.read("report.txt"),
+              "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n\r\n" + c.list + c.footer + footerTime);
 }
 
-TEST_F(ReportRunTest, ShortReportEndingElsewhere)
-{
-    std::vector<Level> levels(12, Level{.title = "t", .author = "a", .difficulty = 2});
-    levels[11].difficulty = 3;
-    writeGame(levels, {});
-    filter([](FilterDialogValues& v) { v.optLong = false; });
+const ShortCase shortCases[] = {
+    {"EndingWithTheLastRecord",
+     16,
+     {3, 4, 8, 14},
+     0,
+     "     1,     2,     5,     6,     7,     9,    10,    11,    12,    13,\r\n"
+     "    15,    16.\r\n"
+     "\r\n",
+     "Number of levels: 12 of 16."},
     // Ten entries make one line; the eleventh starts the next one.
-    EXPECT_EQ(report(), "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n"
-                        "\r\n"
-                        "     1,     2,     3,     4,     5,     6,     7,     8,     9,    10,\r\n"
-                        "    11,\r\n"
-                        "Number of levels: 11 of 12." +
-                            footerTime);
-}
+    {"EndingElsewhere",
+     12,
+     {12},
+     0,
+     "     1,     2,     3,     4,     5,     6,     7,     8,     9,    10,\r\n"
+     "    11,\r\n",
+     "Number of levels: 11 of 12."},
+    {"ExactlyTen",
+     10,
+     {},
+     0,
+     "     1,     2,     3,     4,     5,     6,     7,     8,     9,    10.\r\n"
+     "\r\n",
+     "Number of levels: 10 of 10."},
+    {"EleventhIsTheLast",
+     11,
+     {},
+     0,
+     "     1,     2,     3,     4,     5,     6,     7,     8,     9,    10,\r\n"
+     "    11.\r\n"
+     "\r\n",
+     "Number of levels: 11 of 11."},
+    // A trailing partial record is no level, so no entry gets the ".".
+    {"TrailingPartialRecord", 3, {}, 100, "     1,     2,     3,\r\n", "Number of levels: 3 of 3."},
+    {"NothingSelected", 3, {1, 2, 3}, 0, "\r\n", "Number of levels: 0 of 3."},
+};
 
-TEST_F(ReportRunTest, ShortReportOfExactlyTen)
-{
-    writeGame(std::vector<Level>(10, Level{.title = "t", .author = "a", .difficulty = 2}), {});
-    filter([](FilterDialogValues& v) { v.optLong = false; });
-    EXPECT_EQ(report(), "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n"
-                        "\r\n"
-                        "     1,     2,     3,     4,     5,     6,     7,     8,     9,    10.\r\n"
-                        "\r\n"
-                        "Number of levels: 10 of 10." +
-                            footerTime);
-}
-
-TEST_F(ReportRunTest, TrailingPartialRecordIsNotALevel)
-{
-    dir.write("LEVELS.LVL", testing::levelFile(std::vector<Level>(3, Level{.title = "t", .author = "a"})) +
-                                std::string(100, 'z'));
-    filter([](FilterDialogValues& v) { v.optLong = false; });
-    EXPECT_EQ(report(), "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n"
-                        "\r\n"
-                        "     1,     2,     3,\r\n"
-                        "Number of levels: 3 of 3." +
-                            footerTime);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ShortReport, ::testing::ValuesIn(shortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportRunTest, NoLevelSelectedLeavesTwoEmptyLines)
 {
@@ -207,22 +233,107 @@ TEST_F(ReportRunTest, ShortScoreFileUsesTheBytesPresent)
     EXPECT_NE(text.find("    0    0     \r\n"), std::string::npos) << text;
 }
 
-TEST_F(ReportRunTest, ScoreFileFoundIgnoringCase)
+// Which score file a level file reads: the derived name exactly, else a
+// file of that name in another case. The header prints the derived name.
+struct ScoreNameCase {
+    const char* name;
+    std::string levelFile;
+    std::vector<std::pair<std::string, std::string>> scoreFiles; // name, initials
+    std::string header;
+    std::string entryEnd;
+};
+
+class ScoreFileName : public ::testing::TestWithParam<ScoreNameCase> {};
+
+TEST_P(ScoreFileName, PicksTheScoreFile)
 {
-    levelName = "LaserTank.lvl";
-    dir.write("LaserTank.lvl", testing::levelFile({{"t", "a", 2}}));
-    dir.write("LaserTank.ghs", testing::scoreFile({{12, 34, "Duck"}}));
-    const std::string text = report();
-    EXPECT_EQ(text.substr(0, 44), "File names:  LaserTank.lvl  &  LaserTank.GHS");
-    EXPECT_NE(text.find("   12   34 Duck\r\n"), std::string::npos) << text;
+    const ScoreNameCase& c = GetParam();
+    TempDir dir;
+    dir.write(c.levelFile, testing::levelFile({{"t", "a", 2}}));
+    for (const auto& [name, initials] : c.scoreFiles)
+        dir.write(name, testing::scoreFile({{12, 34, initials}}));
+    FakeDesktop desktop;
+    testing::CurrentFolder here(dir.path());
+    ReportRun run(desktop, desktop);
+    EXPECT_FALSE(run.run(c.levelFile));
+    const std::string text = dir.read("report.txt");
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), c.header);
+    EXPECT_NE(text.find(c.entryEnd), std::string::npos) << text;
 }
 
-TEST_F(ReportRunTest, ExactScoreFileNameWins)
+const ScoreNameCase scoreNames[] = {
+    {"OtherCase",
+     "LaserTank.lvl",
+     {{"LaserTank.ghs", "Duck"}},
+     "File names:  LaserTank.lvl  &  LaserTank.GHS",
+     "   12   34 Duck\r\n"},
+    // The exact name sorts after the others, so it wins by being exact.
+    {"ExactNameWins",
+     "levels.lvl",
+     {{"LEVELS.GHS", "Up"}, {"Levels.ghs", "Mix"}, {"levels.GHS", "Real"}},
+     "File names:  levels.lvl  &  levels.GHS",
+     "   12   34 Real\r\n"},
+    {"NoneReadsAsZeros",
+     "LEVELS.LVL",
+     {{"OTHER.GHS", "No"}},
+     "File names:  LEVELS.LVL  &  LEVELS.GHS",
+     "    0    0     \r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreFileName, ::testing::ValuesIn(scoreNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A level file whose records fill many read blocks and a score file that
+// ends part way into a record, far before the level file does. The tail of
+// the level file is sparse: empty levels of no rating, which the filter
+// would list if their scores were not zero.
+TEST_F(ReportRunTest, ReadsEveryBlockAndZerosBeyondTheScoreFile)
 {
-    dir.write("LEVELS.LVL", testing::levelFile({{"t", "a", 2}}));
-    dir.write("LEVELS.GHS", testing::scoreFile({{1, 2, "Real"}}));
-    dir.write("levels.ghs", testing::scoreFile({{3, 4, "Fake"}}));
-    EXPECT_NE(report().find("    1    2 Real\r\n"), std::string::npos);
+    constexpr int withScores = 2000;
+    constexpr int levelsWritten = 3000;
+    constexpr std::uintmax_t levelCount = 120'000; // beyond a 1 MiB block of scores
+    const std::uint8_t codes[] = {0, 1, 2, 4, 8, 16};
+    const char letters[] = "NKEMHD";
+    std::vector<Level> levels;
+    std::vector<Score> scores;
+    for (int n = 1; n <= levelsWritten; ++n) {
+        levels.push_back({.title = "Level " + std::to_string(n) + " of the big set",
+                          .author = n % 3 ? "Author " + std::to_string(n % 97) : "A. Builder",
+                          .difficulty = codes[n % 6]});
+        scores.push_back({.m = static_cast<std::uint16_t>(n),
+                          .s = static_cast<std::uint16_t>(n * 7 % 1000 + 1),
+                          .initials = std::string(1 + n % 4, static_cast<char>('A' + n % 26))});
+    }
+    dir.write("LEVELS.LVL", testing::levelFile(levels));
+    std::filesystem::resize_file(dir / "LEVELS.LVL", levelCount * LevelRecord::size);
+    const std::string scoreBytes = testing::scoreFile(scores);
+    // Record 2001 only up to its counts and two initials.
+    dir.write("LEVELS.GHS", scoreBytes.substr(0, withScores * ScoreRecord::size + 6));
+    filter([](FilterDialogValues& v) {
+        v = FilterDialogValues{.chkMSG = true,
+                               .chkNoRat = true,
+                               .chkKids = true,
+                               .chkEasy = true,
+                               .chkMed = true,
+                               .chkHard = true,
+                               .chkDead = true,
+                               .optLong = true,
+                               .txtMSG = "1"};
+    });
+
+    std::string expected = "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n\r\n";
+    for (int n = 1; n <= withScores + 1; ++n) {
+        const Level& level = levels[n - 1];
+        const Score& score = scores[n - 1];
+        std::ostringstream line;
+        line << std::setw(5) << n << ' ' << std::left << std::setw(29) << level.title << std::setw(28)
+             << level.author << letters[n % 6] << std::right << std::setw(5) << score.m << std::setw(5)
+             << score.s << ' ' << std::left << std::setw(4)
+             << (n > withScores ? score.initials.substr(0, 2) : score.initials) << "\r\n";
+        expected += line.str();
+    }
+    expected += "\r\nNumber of levels: 2001 of 120000." + footerTime;
+    EXPECT_EQ(report(), expected);
 }
 
 struct UnreadableCase {
@@ -301,12 +412,17 @@ TEST_F(ReportRunTest, NoReportFileGivenWritesNothing)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
 }
 
-TEST_F(ReportRunTest, ReportReplacesAnEarlierOne)
+TEST_F(ReportRunTest, ReportReplacesAnEarlierOneAndKeepsItsPermissions)
 {
+    namespace fs = std::filesystem;
     writeSixteen(dir);
     dir.write("report.txt", std::string(5000, 'o'));
+    const fs::perms ownerAndGroupRead =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir / "report.txt", ownerAndGroupRead);
     EXPECT_EQ(report().substr(0, 12), "File names: ");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+    EXPECT_EQ(fs::status(dir / "report.txt").permissions(), ownerAndGroupRead);
 }
 
 TEST_F(ReportRunTest, ReportInAnotherFolder)

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/module1.h"
-#include "fixtures.h"
+#include "support/filter_values.h"
+#include "support/game_records.h"
 
 namespace varnolo {
 namespace {
@@ -150,6 +151,27 @@ INSTANTIATE_TEST_SUITE_P(
                         v.txtInit = "Duc";
                     },
                     "A", 2, 0, 0, "Duck", false},
+                SelectionCase{"AuthorInTheFileIsAPrefixOfTheTypedOne",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkAuthor = true;
+                                  v.txtAuthor = "Jim Kindley";
+                              },
+                              "Jim", 2, 0, 0, "", false},
+                SelectionCase{"TypedAuthorIsAPrefixOfTheFilesOne",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkAuthor = true;
+                                  v.txtAuthor = "Jim";
+                              },
+                              "Jim Kindley", 2, 0, 0, "", false},
+                SelectionCase{"InitialsInTheFileAreAPrefixOfTheTypedOnes",
+                              [](V& v) {
+                                  defaults(v);
+                                  v.chkInit = true;
+                                  v.txtInit = "ABC";
+                              },
+                              "A", 2, 0, 0, "AB", false},
                 SelectionCase{"LettersAsThresholdGiveZero", only(&V::chkMG, &V::txtMG, "many"), "A", 2, 0, 0,
                               "", true},
                 SelectionCase{"MAtMostFractionKeepsTen", only(&V::chkML, &V::txtML, "10.5"), "A", 2, 10, 0,
@@ -172,6 +194,60 @@ INSTANTIATE_TEST_SUITE_P(
                 SelectionCase{"SumAtMostFraction", only(&V::chkMSL, &V::txtMSL, "20.9"), "A", 2, 10, 11, "",
                               false},
                 SelectionCase{"SAtLeast", only(&V::chkSG, &V::txtSG, "4"), "A", 2, 0, 3, "", false}),
+    [](const auto& info) { return info.param.name; });
+
+// Each of the nine criteria alone, relation OR: a count exactly on a whole
+// threshold, and one just on the failing side. The other count would pass
+// where it was compared instead.
+struct ThresholdCase {
+    const char* name;
+    bool FilterDialogValues::*box;
+    std::string FilterDialogValues::*text;
+    std::uint16_t m;
+    std::uint16_t s;
+    bool selected;
+};
+
+class Threshold : public ::testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(Threshold, HoldsOnItsValueAndFailsJustBeside)
+{
+    const ThresholdCase& c = GetParam();
+    FilterDialogValues v = allDifficulties();
+    v.*c.box = true;
+    v.*c.text = "10";
+    Module1 module;
+    module.commit(v);
+    const std::string level = testing::levelBytes({.title = "T", .author = "A", .difficulty = 2});
+    const std::string score = testing::scoreBytes({.m = c.m, .s = c.s});
+    EXPECT_EQ(module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
+                                ScoreRecord(testing::recordBytes<ScoreRecord::size>(score))),
+              c.selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Threshold,
+    ::testing::Values(ThresholdCase{"MAtLeastOn", &V::chkMG, &V::txtMG, 10, 0, true},
+                      ThresholdCase{"MAtLeastBelow", &V::chkMG, &V::txtMG, 9, 50, false},
+                      ThresholdCase{"MEqualsOn", &V::chkME, &V::txtME, 10, 0, true},
+                      ThresholdCase{"MEqualsAbove", &V::chkME, &V::txtME, 11, 10, false},
+                      ThresholdCase{"MEqualsBelow", &V::chkME, &V::txtME, 9, 10, false},
+                      ThresholdCase{"MAtMostOn", &V::chkML, &V::txtML, 10, 50, true},
+                      ThresholdCase{"MAtMostAbove", &V::chkML, &V::txtML, 11, 0, false},
+                      ThresholdCase{"SAtLeastOn", &V::chkSG, &V::txtSG, 0, 10, true},
+                      ThresholdCase{"SAtLeastBelow", &V::chkSG, &V::txtSG, 50, 9, false},
+                      ThresholdCase{"SEqualsOn", &V::chkSE, &V::txtSE, 0, 10, true},
+                      ThresholdCase{"SEqualsAbove", &V::chkSE, &V::txtSE, 10, 11, false},
+                      ThresholdCase{"SEqualsBelow", &V::chkSE, &V::txtSE, 10, 9, false},
+                      ThresholdCase{"SAtMostOn", &V::chkSL, &V::txtSL, 50, 10, true},
+                      ThresholdCase{"SAtMostAbove", &V::chkSL, &V::txtSL, 0, 11, false},
+                      ThresholdCase{"SumAtLeastOn", &V::chkMSG, &V::txtMSG, 4, 6, true},
+                      ThresholdCase{"SumAtLeastBelow", &V::chkMSG, &V::txtMSG, 4, 5, false},
+                      ThresholdCase{"SumEqualsOn", &V::chkMSE, &V::txtMSE, 4, 6, true},
+                      ThresholdCase{"SumEqualsAbove", &V::chkMSE, &V::txtMSE, 4, 7, false},
+                      ThresholdCase{"SumEqualsBelow", &V::chkMSE, &V::txtMSE, 3, 6, false},
+                      ThresholdCase{"SumAtMostOn", &V::chkMSL, &V::txtMSL, 4, 6, true},
+                      ThresholdCase{"SumAtMostAbove", &V::chkMSL, &V::txtMSL, 5, 6, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Selection, UnsetSettingsSelectNothing)

@@ -7,12 +7,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "find_control.h"
+#include "qt_printers.h"
 #include "windows/ghsfilter.h"
 
 namespace varnolo {
@@ -55,6 +57,26 @@ void type(const GHSFilter& dialog, const char* name, const QString& text)
     QLineEdit* box = control<QLineEdit>(dialog, name);
     box->selectAll();
     box->insert(text);
+}
+
+TEST(GHSFilter, OpensWithItsBoxesAndOptionsAsDesigned)
+{
+    Module1 module;
+    const GHSFilter dialog(module);
+    const QStringList ticked{"chkMG",  "chkSG",   "chkNoRat", "chkKids", "chkEasy",
+                             "chkMed", "chkHard", "chkDead",  "optOR",   "optLong"};
+    const auto buttons = dialog.findChildren<QAbstractButton*>();
+    QStringList checked;
+    for (const QAbstractButton* button : buttons) {
+        if (button->isChecked())
+            checked.append(button->objectName());
+    }
+    checked.sort();
+    QStringList expected = ticked;
+    expected.sort();
+    EXPECT_EQ(checked, expected);
+    // Seventeen check boxes and four option buttons.
+    EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return b->isCheckable(); }), 21);
 }
 
 TEST(GHSFilter, OkWithTheInitialValuesCommitsMOrSAllDifficultiesAndTheLongLayout)

@@ -10,9 +10,10 @@
 
 #include <functional>
 
-#include "fake_platform.h"
 #include "find_control.h"
-#include "fixtures.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
 #include "windows/directory_list.h"
 #include "windows/file_list.h"
 #include "windows/ghsintro.h"
@@ -22,7 +23,7 @@ namespace varnolo {
 namespace {
 
 using testing::CurrentFolder;
-using testing::FakePlatform;
+using testing::FakeDesktop;
 using testing::TempDir;
 
 using testing::control;
@@ -107,7 +108,7 @@ TEST(GHSIntroTest, IntroTwiceLeavesTheMainWindowAsItWas)
         dir.write(name, "x");
     std::filesystem::create_directory(dir / "sub");
     CurrentFolder here(dir.path());
-    FakePlatform platform;
+    FakeDesktop platform;
     GHSLoad window(platform);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -8,10 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "fake_platform.h"
 #include "find_control.h"
-#include "fixtures.h"
 #include "qt_printers.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
 #include "windows/file_list.h"
 #include "windows/ghsload.h"
 
@@ -19,7 +20,7 @@ namespace varnolo {
 namespace {
 
 using testing::CurrentFolder;
-using testing::FakePlatform;
+using testing::FakeDesktop;
 using testing::TempDir;
 
 QString qpath(const std::filesystem::path& path)
@@ -109,7 +110,7 @@ protected:
 
     TempDir dir;
     CurrentFolder here;
-    FakePlatform platform;
+    FakeDesktop platform;
     std::unique_ptr<GHSLoad> window;
 };
 
@@ -317,11 +318,19 @@ TEST_F(GHSLoadTest, TabFollowsTheWindowsOrder)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtFilName");
 }
 
-TEST_F(GHSLoadTest, NoButtonIsADefaultButton)
+// No button is the window's default or cancel button: Enter and Esc in the
+// name box neither start a run with its text nor close the window.
+TEST_F(GHSLoadTest, EnterAndEscInTheNameBoxDoNothing)
 {
     open();
-    for (auto* button : window->findChildren<QPushButton*>())
-        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+    auto* box = control<QLineEdit>("txtFilName");
+    box->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(box, key);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(platform.errors.empty());
+    EXPECT_FALSE(platform.endStatus);
+    EXPECT_EQ(name(), "(Select file below)");
 }
 
 } // namespace

@@ -12,18 +12,19 @@
 #include <optional>
 
 #include "engine/names.h"
-#include "fake_platform.h"
 #include "find_control.h"
-#include "fixtures.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/game_records.h"
+#include "support/temp_folder.h"
 #include "windows/ghssave.h"
-#include "windows/wrapping.h"
 
 namespace varnolo {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::CurrentFolder;
-using testing::FakePlatform;
+using testing::FakeDesktop;
 using testing::TempDir;
 
 using testing::control;
@@ -87,7 +88,7 @@ protected:
     CurrentFolder here;
     std::string levelBytes;
     std::string scoreBytes;
-    FakePlatform platform;
+    FakeDesktop platform;
 };
 
 TEST_F(GHSSaveTest, SuggestionButtonPutsTheClipboardsTextInTheBox)
@@ -227,19 +228,50 @@ TEST_F(GHSSaveTest, FocusStartsInTheBoxAndTabGoesToSaveThenSuggestion)
     });
 }
 
+// The rows and columns of `image` that hold caption ink: near-black pixels.
+struct Ink {
+    std::vector<int> rows;
+    QRect bounds;
+};
+
+Ink inkOf(const QImage& image)
+{
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                any = true;
+                ink.bounds |= QRect(x, y, 1, 1);
+            }
+        }
+        if (any)
+            ink.rows.push_back(y);
+    }
+    return ink;
+}
+
+// The number of runs of consecutive rows in `rows`.
+int lines(const std::vector<int>& rows)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        count += i == 0 || rows[i] != rows[i - 1] + 1;
+    return count;
+}
+
 TEST_F(GHSSaveTest, SuggestionCaptionTakesTwoLinesInsideItsButton)
 {
     ReportFile report(gameFiles());
     GHSSave dialog(report, platform);
-    auto* button = dynamic_cast<WrappingButton*>(control<QPushButton>(dialog, "cmdSuggest"));
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->wraps());
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    const QFontMetrics metrics = button->fontMetrics();
-    const QRect caption = metrics.boundingRect(button->rect(), flags, button->text());
-    const QRect oneLine = metrics.boundingRect(QRect(0, 0, 10000, 1000), flags, button->text());
-    EXPECT_EQ(qRound(double(caption.height()) / oneLine.height()), 2);
-    EXPECT_TRUE(button->rect().contains(caption));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* button = control<QPushButton>(dialog, "cmdSuggest");
+    const Ink ink = inkOf(button->grab().toImage());
+    EXPECT_EQ(lines(ink.rows), 2);
+    // Clear of the button's border on every side.
+    EXPECT_TRUE(button->rect().adjusted(2, 2, -2, -2).contains(ink.bounds))
+        << ink.bounds.x() << "," << ink.bounds.y() << " " << ink.bounds.width() << "x" << ink.bounds.height();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "support/temp_folder.h"
 #include "windows/drives.h"
 #include "windows/folder_listing.h"
 

@@ -23,8 +23,10 @@
 
 #include "app/qt_platform.h"
 #include "find_control.h"
-#include "fixtures.h"
 #include "qt_printers.h"
+#include "support/current_folder.h"
+#include "support/game_records.h"
+#include "support/temp_folder.h"
 #include "windows/file_list.h"
 #include "windows/folder_listing.h"
 #include "windows/ghsload.h"

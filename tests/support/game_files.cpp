@@ -1,4 +1,4 @@
-#include "game_files.h"
+#include "support/game_files.h"
 
 #include <algorithm>
 #include <array>
@@ -10,21 +10,12 @@
 #include <string_view>
 #include <vector>
 
-namespace varnolo::bench {
+#include "engine/records.h"
+#include "support/game_records.h"
+
+namespace varnolo::testing {
 
 namespace {
-
-// Where a record's fields lie, as the game writes them.
-constexpr std::size_t levelSize = 576;
-constexpr std::size_t mapSize = 256;
-constexpr std::size_t titleOffset = 256;
-constexpr std::size_t hintOffset = 287;
-constexpr std::size_t authorOffset = 543;
-constexpr std::size_t nameSize = 31; // title and author, NUL-ended when shorter
-constexpr std::size_t hintSize = 256;
-constexpr std::size_t difficultyOffset = 574;
-constexpr std::size_t scoreSize = 10;
-constexpr std::size_t initialsSize = 4;
 
 // Records made and written at a time: a few MB, whatever the file's size.
 constexpr std::size_t recordsPerChunk = 4096;
@@ -54,16 +45,18 @@ constexpr std::array<double, 6> difficultyWeights{3, 18, 40, 29, 9, 3};
 
 class RecordMaker {
 public:
-    void level(std::uint8_t* record)
+    void level(std::span<std::uint8_t, LevelRecord::size> record)
     {
-        fillMap(record);
-        putText(record + titleOffset, nameSize, title());
-        putText(record + hintOffset, hintSize, pick(hints));
-        putText(record + authorOffset, nameSize, author());
-        record[difficultyOffset] = difficultyCodes[difficulty_(random_)];
+        fillMap(record.first<LevelRecord::titleOffset>());
+        // Drawn in this order, so that a count always gives the same bytes.
+        Level level{.title = title()};
+        level.hint = pick(hints);
+        level.author = author();
+        level.difficulty = difficultyCodes[difficulty_(random_)];
+        putLevel(record, level);
     }
 
-    void score(std::uint8_t* record)
+    void score(std::span<std::uint8_t, ScoreRecord::size> record)
     {
         if (random_() % 10 == 0)
             return; // never solved: no counts, no initials
@@ -71,9 +64,10 @@ public:
         const auto m =
             static_cast<std::uint16_t>(8 + random_() % 600 + (random_() % 20 == 0 ? random_() % 5000 : 0));
         const auto s = static_cast<std::uint16_t>(random_() % 400);
-        putLittleEndian16(record, m);
-        putLittleEndian16(record + 2, s);
-        putText(record + 4, initialsSize, random_() % 3 == 0 ? randomInitials() : std::string(pick(players)));
+        putScore(record,
+                 Score{.m = m,
+                       .s = s,
+                       .initials = random_() % 3 == 0 ? randomInitials() : std::string(pick(players))});
     }
 
 private:
@@ -84,9 +78,9 @@ private:
     }
 
     // Tiles are not in the report; they only make the file look like one.
-    void fillMap(std::uint8_t* map)
+    void fillMap(std::span<std::uint8_t> map)
     {
-        for (std::size_t i = 0; i < mapSize; i += 8) {
+        for (std::size_t i = 0; i < map.size(); i += 8) {
             std::uint64_t bits = random_();
             for (std::size_t j = 0; j < 8; ++j, bits >>= 8)
                 map[i + j] = (bits & 0xF0) == 0 ? static_cast<std::uint8_t>(bits & 0x0F) : 0;
@@ -109,23 +103,10 @@ private:
 
     std::string randomInitials()
     {
-        std::string initials(1 + random_() % initialsSize, ' ');
+        std::string initials(1 + random_() % ScoreRecord::initialsWidth, ' ');
         for (char& c : initials)
             c = static_cast<char>('A' + random_() % 26);
         return initials;
-    }
-
-    // A text field: the text, cut to leave room for the NUL that ends a
-    // shorter one, then zeros.
-    static void putText(std::uint8_t* field, std::size_t size, std::string_view text)
-    {
-        std::copy_n(text.begin(), std::min(text.size(), size - 1), field);
-    }
-
-    static void putLittleEndian16(std::uint8_t* bytes, std::uint16_t value)
-    {
-        bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
-        bytes[1] = static_cast<std::uint8_t>(value >> 8);
     }
 
     std::mt19937_64 random_{20040102};
@@ -177,11 +158,11 @@ void writeGameFiles(const GameFiles& files, std::uint64_t count)
     std::vector<std::uint8_t> scoreBlock;
     for (std::uint64_t first = 0; first < count; first += recordsPerChunk) {
         const std::size_t n = std::min<std::uint64_t>(recordsPerChunk, count - first);
-        levelBlock.assign(n * levelSize, 0);
-        scoreBlock.assign(n * scoreSize, 0);
+        levelBlock.assign(n * LevelRecord::size, 0);
+        scoreBlock.assign(n * ScoreRecord::size, 0);
         for (std::size_t i = 0; i < n; ++i) {
-            maker.level(levelBlock.data() + i * levelSize);
-            maker.score(scoreBlock.data() + i * scoreSize);
+            maker.level(std::span(levelBlock).subspan(i * LevelRecord::size).first<LevelRecord::size>());
+            maker.score(std::span(scoreBlock).subspan(i * ScoreRecord::size).first<ScoreRecord::size>());
         }
         levels.write(levelBlock);
         scores.write(scoreBlock);
@@ -190,4 +171,4 @@ void writeGameFiles(const GameFiles& files, std::uint64_t count)
     scores.close();
 }
 
-} // namespace varnolo::bench
+} // namespace varnolo::testing

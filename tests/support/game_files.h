@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace varnolo::bench {
+namespace varnolo::testing {
 
 struct GameFiles {
     std::filesystem::path levels; // the .LVL file
@@ -17,4 +17,4 @@ struct GameFiles {
 // file cannot be written.
 void writeGameFiles(const GameFiles& files, std::uint64_t count);
 
-} // namespace varnolo::bench
+} // namespace varnolo::testing

@@ -1,0 +1,42 @@
+// Stands in for the windows and the desktop that a report run talks to, and
+// keeps what the run asked of them.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/report_run.h"
+#include "support/filter_values.h"
+
+namespace varnolo::testing {
+
+// By default it commits the filter dialog's initial values and names the
+// report "report.txt".
+class FakeDesktop : public Platform, public RunWindows {
+public:
+    std::function<FilterAnswer(Module1&)> filter = [](Module1& module) {
+        module.commit(initialFilter());
+        return FilterAnswer::Continue;
+    };
+    std::optional<std::string> reportName = "report.txt";
+    std::string dateTime = "1/2/2004 3:04:05 PM";
+
+    // What the run did.
+    std::vector<std::string> calls;
+    std::optional<std::string> clipboard;
+    std::vector<std::string> errors;
+    std::optional<int> endStatus;
+    std::optional<std::string> reportProblem;
+
+    void setClipboardText(const std::string& text) override;
+    std::string dateTimeText() override;
+    void showError(const std::string& message) override;
+    void endProgram(int status) override;
+    void hideMainWindow() override;
+    FilterAnswer askFilter(Module1& module) override;
+    void askReportFile(ReportFile& report) override;
+};
+
+} // namespace varnolo::testing

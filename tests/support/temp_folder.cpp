@@ -1,0 +1,59 @@
+#include "support/temp_folder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace varnolo::testing {
+
+TempDir::TempDir()
+{
+    std::random_device seed;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+        path_ = base / ("varnolo-test-" + std::to_string(seed()));
+    } while (!std::filesystem::create_directory(path_));
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const
+{
+    return readFile(path_ / name);
+}
+
+std::vector<std::string> TempDir::names() const
+{
+    return namesIn(path_);
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> result;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        result.push_back(entry.path().filename().string());
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+} // namespace varnolo::testing
