@@ -98,6 +98,7 @@ void RecordReader::fillBlock()
             break;
         got += static_cast<std::size_t>(more);
     }
+    bytesRead_ += got;
     std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), std::uint8_t{0});
     offset_ = 0;
 }

@@ -30,6 +30,9 @@ public:
     // 0 for an absent file.
     std::uint64_t length() const;
 
+    // How many bytes of the file have been read so far.
+    std::uint64_t bytesRead() const { return bytesRead_; }
+
     const std::filesystem::path& path() const { return path_; }
     bool isPresent() const { return static_cast<bool>(file_); }
 
@@ -43,6 +46,7 @@ private:
     std::size_t recordSize_;
     std::vector<std::uint8_t> block_;
     std::size_t offset_; // of the next record within block_
+    std::uint64_t bytesRead_ = 0;
 };
 
 // The score file that belongs with the derived name `derived`: the file of

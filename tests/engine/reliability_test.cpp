@@ -424,6 +424,63 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cannot create the report file \"report.txt\": Permission denied."}),
     [](const auto& info) { return info.param.name; });
 
+// Ten million blank levels: 5.8 GB that take no room.
+void writeBigLevelFile(const TempDir& dir)
+{
+    dir.write("LEVELS.LVL", "");
+    fs::resize_file(dir / "LEVELS.LVL", std::uintmax_t{576} * 10'000'000);
+}
+
+// Cuts the level file short soon after the report file is open, while the
+// run reads the levels.
+class CuttingDesktop : public FakeDesktop {
+public:
+    explicit CuttingDesktop(fs::path levelFile)
+        : levelFile_(std::move(levelFile))
+    {}
+    ~CuttingDesktop() override
+    {
+        if (cutter_.joinable())
+            cutter_.join();
+    }
+
+    void askReportFile(ReportFile& report) override
+    {
+        FakeDesktop::askReportFile(report);
+        cutter_ = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            fs::resize_file(levelFile_, 576 * 10);
+        });
+    }
+
+private:
+    fs::path levelFile_;
+    std::thread cutter_;
+};
+
+TEST(LevelFileCutShort, WhileItIsReadIsAnError)
+{
+    TempDir dir;
+    writeBigLevelFile(dir);
+    dir.write("report.txt", "earlier report");
+    CuttingDesktop desktop(dir / "LEVELS.LVL");
+    desktop.filter = [](Module1& module) {
+        FilterDialogValues values = testing::initialFilter();
+        values.chkNoRat = false; // lists none of the blank levels
+        module.commit(values);
+        return FilterAnswer::Continue;
+    };
+    testing::CurrentFolder here(dir.path());
+    ReportRun run(desktop, desktop);
+    EXPECT_FALSE(run.run("LEVELS.LVL"));
+    EXPECT_EQ(desktop.errors,
+              std::vector<std::string>{
+                  "Cannot read the level file \"LEVELS.LVL\": it became shorter while it was read."});
+    EXPECT_EQ(desktop.endStatus, 1);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.LVL", "report.txt"}));
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
+
 // Interrupts and the file-size limit, in a child that writes a long report
 // (a big sparse level file whose every level is listed).
 
@@ -485,10 +542,7 @@ class InterruptedReport : public ::testing::TestWithParam<InterruptCase> {
 protected:
     void SetUp() override
     {
-        // Ten million blank levels: 5.8 GB that take no room.
-        const int fd = ::open((dir / "LEVELS.LVL").c_str(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_EQ(::ftruncate(fd, off_t{576} * 10'000'000), 0);
-        ::close(fd);
+        writeBigLevelFile(dir);
         dir.write("report.txt", "earlier report");
         before = dir.names();
     }
