@@ -256,6 +256,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongReportName,
                                            LongNameCase{243, TempFiles::Named},
                                            LongNameCase{255, TempFiles::Named}));
 
+class ReplacedReport : public ::testing::TestWithParam<TempFiles> {};
+
+// The unfinished report has the earlier one's mode from its first byte, so
+// that a report meant to be private never is readable by others.
+TEST_P(ReplacedReport, HasItsModeFromTheStart)
+{
+    TempDir dir;
+    dir.write("report.txt", "earlier");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir / "report.txt", mode);
+    ReportFile report({}, GetParam());
+    ASSERT_EQ(report.open((dir / "report.txt").string()), std::nullopt);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.status().permissions(), mode) << entry.path();
+    report.write("new");
+    report.commit();
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(fs::status(dir / "report.txt").permissions(), mode);
+    EXPECT_EQ(dir.read("report.txt"), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplacedReport,
+                         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named));
+
 struct TooLongCase {
     const char* name;
     std::string reportName;
