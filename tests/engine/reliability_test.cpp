@@ -390,31 +390,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // What a user without rights meets. The cases run as nobody, so that they
-// run as root too.
+// run as root too; the rights taken are taken from everyone.
+
+constexpr fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms enterOnly = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 struct AccessCase {
     const char* name;
-    std::function<void(const TempDir&)> take; // takes rights away from nobody
-    std::string expected;
+    std::function<void(const TempDir&)> prepare;
+    fs::perms folderRights = fs::perms::all;
+    std::string expected; // FOLDER stands for the folder's path
 };
 
 class WithoutAccess : public RunFixture, public ::testing::WithParamInterface<AccessCase> {};
 
 TEST_P(WithoutAccess, IsReportedAndWritesNothing)
 {
-    fs::permissions(dir.path(), fs::perms::all);
-    GetParam().take(dir);
+    GetParam().prepare(dir);
     const auto before = dir.names();
-    const std::string folder = dir.path().string();
+    fs::permissions(dir.path(), GetParam().folderRights);
     const std::string problem = asNobody([&] {
         const auto problem = run();
         return problem ? *problem : desktop.reportProblem.value_or("no problem");
     });
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
     std::string expected = GetParam().expected;
     if (const auto at = expected.find("FOLDER"); at != std::string::npos)
-        expected.replace(at, 6, folder);
+        expected.replace(at, 6, dir.path().string());
     EXPECT_EQ(problem, expected);
-    fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(dir.names(), before);
 }
 
@@ -423,29 +428,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AccessCase{"LevelFile",
                    [](const TempDir& dir) { fs::permissions(dir / "LEVELS.LVL", fs::perms::none); },
-                   "Cannot open the level file \"LEVELS.LVL\": Permission denied."},
+                   fs::perms::all, "Cannot open the level file \"LEVELS.LVL\": Permission denied."},
         AccessCase{"ScoreFile",
                    [](const TempDir& dir) { fs::permissions(dir / "LEVELS.GHS", fs::perms::none); },
-                   "Cannot open the score file \"LEVELS.GHS\": Permission denied."},
+                   fs::perms::all, "Cannot open the score file \"LEVELS.GHS\": Permission denied."},
         AccessCase{
             "FolderThatCannotBeListed",
-            [](const TempDir& dir) {
-                fs::rename(dir / "LEVELS.GHS", dir / "levels.ghs");
-                fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_exec);
-            },
+            [](const TempDir& dir) { fs::rename(dir / "LEVELS.GHS", dir / "levels.ghs"); }, enterOnly,
             "Cannot look for the score file \"LEVELS.GHS\" in the folder \"FOLDER\": Permission denied."},
-        AccessCase{"FolderThatCannotBeWritten",
-                   [](const TempDir& dir) {
-                       fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read |
-                                                       fs::perms::others_exec);
-                   },
+        AccessCase{"FolderThatCannotBeWritten", [](const TempDir&) {}, readOnly | enterOnly,
                    "Cannot create the report file \"report.txt\": Permission denied."},
         AccessCase{"EarlierReportThatCannotBeWritten",
                    [](const TempDir& dir) {
                        dir.write("report.txt", "earlier");
-                       fs::permissions(dir / "report.txt", fs::perms::owner_read | fs::perms::others_read);
+                       fs::permissions(dir / "report.txt", readOnly);
                    },
-                   "Cannot create the report file \"report.txt\": Permission denied."}),
+                   fs::perms::all, "Cannot create the report file \"report.txt\": Permission denied."}),
     [](const auto& info) { return info.param.name; });
 
 // Ten million blank levels: 5.8 GB that take no room.
