@@ -9,7 +9,7 @@ namespace varnolo {
 namespace {
 
 // A shown name keeps this many bytes of each end.
-constexpr std::size_t keptBytes = 120;
+constexpr std::size_t keptBytes = 50;
 
 bool continuesCharacter(char byte)
 {

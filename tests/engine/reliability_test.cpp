@@ -331,12 +331,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShownCase{"ShortNameAsItIs", "LEVELS.LVL", "LEVELS.LVL"},
         ShownCase{"LongNameKeepsStartAndEnd", "start" + std::string(1 << 20, 'x') + "end",
-                  "start" + std::string(115, 'x') + "\u2026" + std::string(117, 'x') + "end"},
+                  "start" + std::string(45, 'x') + "\u2026" + std::string(47, 'x') + "end"},
         // 0xC3 0xA9 is "é": the cuts fall between characters.
-        ShownCase{"CutsBetweenCharacters", "a" + std::string(300, 'x') + "\xC3\xA9" + std::string(119, 'y'),
-                  "a" + std::string(119, 'x') + "\u2026" + std::string(119, 'y')},
-        ShownCase{"CutsBeforeACharacter", std::string(119, 'x') + "\xC3\xA9" + std::string(300, 'y'),
-                  std::string(119, 'x') + "\u2026" + std::string(120, 'y')},
+        ShownCase{"CutsBetweenCharacters", "a" + std::string(300, 'x') + "\xC3\xA9" + std::string(49, 'y'),
+                  "a" + std::string(49, 'x') + "\u2026" + std::string(49, 'y')},
+        ShownCase{"CutsBeforeACharacter", std::string(49, 'x') + "\xC3\xA9" + std::string(300, 'y'),
+                  std::string(49, 'x') + "\u2026" + std::string(50, 'y')},
         ShownCase{"ControlCharactersShowAsQuestionMarks", std::string("a\nb\0c\x7F", 6), "a?b?c?"}),
     [](const auto& info) { return info.param.name; });
 
