@@ -17,6 +17,7 @@
 
 #include "engine/file_error.h"
 #include "engine/interrupt_cleanup.h"
+#include "engine/os_file.h"
 #include "engine/record_reader.h"
 #include "engine/report_run.h"
 #include "support/current_folder.h"
@@ -593,13 +594,19 @@ protected:
         return status;
     }
 
+    // Whether the run's report will have no name while it is written.
+    bool unnamedReport(Writer writer) const
+    {
+        return writer == Writer::Run && os::FileHandle(os::createUnnamed(dir.path().c_str()));
+    }
+
     // Waits until the child has written some of the report.
-    void waitForWriting(Writer writer)
+    void waitForWriting(bool unnamed)
     {
         for (int n = 0; n < 200; ++n) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (writer == Writer::Run)
-                return; // nothing to see while writing: the report has no name
+            if (unnamed)
+                return; // nothing to see while writing
             for (const auto& entry : fs::directory_iterator(dir.path()))
                 if (entry.path().filename().string().starts_with(".varnolo-") && entry.file_size() > 0)
                     return;
@@ -613,9 +620,12 @@ protected:
 
 TEST_P(InterruptedReport, LeavesTheFolderAsItWas)
 {
+    const bool unnamed = unnamedReport(GetParam().writer);
+    if (GetParam().signal == SIGKILL && !unnamed)
+        GTEST_SKIP() << "no handler runs on SIGKILL, and this file system has no unnamed files";
     const pid_t child = start(GetParam().writer);
-    waitForWriting(GetParam().writer);
-    if (GetParam().writer == Writer::Run) {
+    waitForWriting(unnamed);
+    if (unnamed) {
         EXPECT_EQ(dir.names(), before) << "an unfinished report is seen";
     }
     ::kill(child, GetParam().signal);
