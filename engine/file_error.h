@@ -21,4 +21,14 @@ std::string fileProblem(std::string_view action, std::string_view role, const st
 // The reason the last C library call failed, from errno.
 std::string lastErrorReason();
 
+// `name` as a message shows it: a long name keeps its start and end around
+// an ellipsis, so that a message box can lay it out; control characters
+// (a NUL among them) show as "?".
+std::string shownName(std::string_view name);
+
+// Whether `name` holds a NUL, which would cut it short at the system, and
+// the reason given for refusing it.
+bool holdsNul(std::string_view name);
+inline constexpr char nulReason[] = "the name holds a NUL character";
+
 } // namespace varnolo

@@ -11,17 +11,18 @@ namespace {
 
 constexpr std::size_t blockBytes = 256 * 1024;
 
-// Why `path` cannot be read as a game file, or empty when it can be opened.
-std::string unreadableReason(const std::filesystem::path& path)
+// Why the open file cannot be read as a game file, or empty when it can.
+std::string unreadableReason(const os::FileHandle& file)
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error)
-        return error.message();
-    if (std::filesystem::is_directory(status))
+    os::FileInfo info;
+    if (!os::describe(file.fd(), info))
+        return lastErrorReason();
+    if (info.kind == os::FileKind::Folder)
         return "it is a folder";
-    if (!std::filesystem::is_regular_file(status))
+    if (info.kind != os::FileKind::Regular)
         return "it is not a regular file";
+    if (!os::makeBlocking(file.fd()))
+        return lastErrorReason();
     return {};
 }
 
@@ -36,10 +37,22 @@ bool equalIgnoringCase(const std::string& a, const std::string& b)
                       [](char x, char y) { return foldCase(x) == foldCase(y); });
 }
 
+// "Cannot look for the score file "<name>" in the folder "<folder>": <reason>."
+std::string lookupProblem(const std::filesystem::path& derived, const std::filesystem::path& folder,
+                          const std::string& reason)
+{
+    std::error_code error;
+    std::filesystem::path shownFolder = std::filesystem::absolute(folder, error).lexically_normal();
+    if (!shownFolder.has_filename() && shownFolder.has_parent_path())
+        shownFolder = shownFolder.parent_path(); // "/games/" shows as "/games"
+    return "Cannot look for the score file \"" + shownName(derived.filename().string()) +
+           "\" in the folder \"" + shownName((error ? folder : shownFolder).string()) + "\": " + reason + ".";
+}
+
 } // namespace
 
-RecordReader::RecordReader(std::unique_ptr<std::FILE, Closer> file, std::filesystem::path path,
-                           std::size_t recordSize, std::string role)
+RecordReader::RecordReader(os::FileHandle file, std::filesystem::path path, std::size_t recordSize,
+                           std::string role)
     : file_(std::move(file))
     , path_(std::move(path))
     , role_(std::move(role))
@@ -50,19 +63,19 @@ RecordReader::RecordReader(std::unique_ptr<std::FILE, Closer> file, std::filesys
 
 RecordReader RecordReader::open(const std::filesystem::path& path, std::size_t recordSize, std::string role)
 {
-    if (const std::string reason = unreadableReason(path); !reason.empty())
-        throw FileError(fileProblem("open", role, path, reason));
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.string().c_str(), "rb"));
+    if (holdsNul(path.string()))
+        throw FileError(fileProblem("open", role, path, nulReason));
+    os::FileHandle file(os::openForReading(path.string().c_str()));
     if (!file)
         throw FileError(fileProblem("open", role, path, lastErrorReason()));
-    // Records are read a whole block at a time, straight into the block.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    if (const std::string reason = unreadableReason(file); !reason.empty())
+        throw FileError(fileProblem("open", role, path, reason));
     return RecordReader(std::move(file), path, recordSize, std::move(role));
 }
 
 RecordReader RecordReader::absent(std::size_t recordSize)
 {
-    return RecordReader(nullptr, {}, recordSize, {});
+    return RecordReader(os::FileHandle(), {}, recordSize, {});
 }
 
 std::span<const std::uint8_t> RecordReader::next()
@@ -77,11 +90,15 @@ std::span<const std::uint8_t> RecordReader::next()
 void RecordReader::fillBlock()
 {
     std::size_t got = 0;
-    if (file_) {
-        got = std::fread(block_.data(), 1, block_.size(), file_.get());
-        if (got < block_.size() && std::ferror(file_.get()))
+    while (file_ && got < block_.size()) {
+        const long more = os::readSome(file_.fd(), block_.data() + got, block_.size() - got);
+        if (more < 0)
             throw FileError(fileProblem("read", role_, path_, lastErrorReason()));
+        if (more == 0)
+            break;
+        got += static_cast<std::size_t>(more);
     }
+    bytesRead_ += got;
     std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), std::uint8_t{0});
     offset_ = 0;
 }
@@ -90,11 +107,10 @@ std::uint64_t RecordReader::length() const
 {
     if (!file_)
         return 0;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path_, error);
-    if (error)
-        throw FileError(fileProblem("read", role_, path_, error.message()));
-    return size;
+    os::FileInfo info;
+    if (!os::describe(file_.fd(), info))
+        throw FileError(fileProblem("read", role_, path_, lastErrorReason()));
+    return info.length;
 }
 
 std::filesystem::path locateScoreFile(const std::filesystem::path& derived)
@@ -108,12 +124,16 @@ std::filesystem::path locateScoreFile(const std::filesystem::path& derived)
         derived.has_parent_path() ? derived.parent_path() : std::filesystem::path(".");
     const std::string wanted = derived.filename().string();
     std::filesystem::path found;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
+    std::filesystem::directory_iterator it(folder, error);
+    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
         const std::filesystem::path& candidate = it->path();
-        if (equalIgnoringCase(candidate.filename().string(), wanted) && (found.empty() || candidate < found))
+        std::error_code ignored; // a name that vanished or cannot be looked at is no score file
+        if (equalIgnoringCase(candidate.filename().string(), wanted) && it->is_regular_file(ignored) &&
+            (found.empty() || candidate.filename() < found.filename()))
             found = candidate;
     }
+    if (error)
+        throw FileError(lookupProblem(derived, folder, error.message()));
     return found;
 }
 

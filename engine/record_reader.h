@@ -3,19 +3,20 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/os_file.h"
 
 namespace varnolo {
 
 class RecordReader {
 public:
     // Opens a regular file for reading only; throws FileError naming the file
-    // (as `role`, e.g. "level file") and the reason when it cannot.
+    // (as `role`, e.g. "level file") and the reason when it cannot. The type
+    // is checked on the open file, so a pipe swapped in never makes it wait.
     static RecordReader open(const std::filesystem::path& path, std::size_t recordSize, std::string role);
 
     // A reader for a file that is not there: every record reads as zeros.
@@ -25,32 +26,35 @@ public:
     // file read as zeros. Throws FileError when the file cannot be read.
     std::span<const std::uint8_t> next();
 
-    // The file's length in bytes now; 0 for an absent file.
+    // The open file's length in bytes now, whatever has become of its name;
+    // 0 for an absent file.
     std::uint64_t length() const;
 
+    // How many bytes of the file have been read so far.
+    std::uint64_t bytesRead() const { return bytesRead_; }
+
     const std::filesystem::path& path() const { return path_; }
-    bool isPresent() const { return file_ != nullptr; }
+    bool isPresent() const { return static_cast<bool>(file_); }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
-    RecordReader(std::unique_ptr<std::FILE, Closer> file, std::filesystem::path path, std::size_t recordSize,
-                 std::string role);
+    RecordReader(os::FileHandle file, std::filesystem::path path, std::size_t recordSize, std::string role);
     void fillBlock();
 
-    std::unique_ptr<std::FILE, Closer> file_;
+    os::FileHandle file_;
     std::filesystem::path path_;
     std::string role_;
     std::size_t recordSize_;
     std::vector<std::uint8_t> block_;
     std::size_t offset_; // of the next record within block_
+    std::uint64_t bytesRead_ = 0;
 };
 
 // The score file that belongs with the derived name `derived`: the file of
-// that name, or, when there is none, the one in the same folder whose name
-// equals it but for the case of its letters. Empty when there is neither.
+// that name, or, when there is none, a regular file in the same folder whose
+// name equals it but for the case of its ASCII letters; of several such, the
+// first in byte order (so "LEVELS.ghs" before "Levels.ghs" before
+// "levels.ghs"). Empty when there is neither. Throws FileError when the
+// folder cannot be listed, since a score file there could not be found.
 std::filesystem::path locateScoreFile(const std::filesystem::path& derived);
 
 } // namespace varnolo

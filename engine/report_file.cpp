@@ -1,9 +1,13 @@
 #include "engine/report_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <system_error>
 
 #include "engine/file_error.h"
+#include "engine/interrupt_cleanup.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +25,25 @@ fs::path resolvedTarget(const fs::path& name)
     return error ? fs::absolute(name, error) : real;
 }
 
+// Errors that mean a name is simply not there (yet).
+bool isMissing(const std::error_code& error)
+{
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+// A hidden name in the report's folder. Its length does not depend on the
+// report's name, so that every name the file system takes can be a report.
+fs::path tempName(const fs::path& target)
+{
+    static std::minstd_rand random(std::random_device{}());
+    return target.parent_path() / (".varnolo-" + std::to_string(100000 + random() % 900000) + ".part");
+}
+
 } // namespace
 
-ReportFile::ReportFile(std::vector<fs::path> gameFiles)
+ReportFile::ReportFile(std::vector<fs::path> gameFiles, TempFiles temps)
     : gameFiles_(std::move(gameFiles))
+    , temps_(temps)
 {}
 
 ReportFile::~ReportFile()
@@ -37,6 +56,8 @@ std::optional<std::string> ReportFile::open(const std::string& name)
     discard();
     if (name.empty())
         return "Please give the report file a name.";
+    if (holdsNul(name))
+        return fileProblem("create", role, name, nulReason);
     const fs::path target = resolvedTarget(name);
     if (auto problem = targetProblem(target))
         return fileProblem("create", role, name, *problem);
@@ -52,6 +73,8 @@ std::optional<std::string> ReportFile::targetProblem(const fs::path& target) con
 {
     std::error_code error;
     const auto status = fs::status(target, error);
+    if (error && !isMissing(error))
+        return error.message(); // "File name too long", among others
     if (fs::is_directory(status))
         return "it is a folder";
     if (fs::exists(status) && !fs::is_regular_file(status))
@@ -59,13 +82,16 @@ std::optional<std::string> ReportFile::targetProblem(const fs::path& target) con
     if (isGameFile(target))
         return "it is one of the game files being read";
     const auto folder = fs::status(target.parent_path(), error);
+    if (error && !isMissing(error))
+        return error.message();
     if (!fs::exists(folder))
         return "its folder does not exist";
     if (!fs::is_directory(folder))
         return "the folder it names is a file";
     if (fs::exists(status)) {
         // Opening for appending writes nothing; it only asks for write access.
-        std::unique_ptr<std::FILE, Closer> probe(std::fopen(target.string().c_str(), "ab"));
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> probe(std::fopen(target.string().c_str(), "ab"),
+                                                              &std::fclose);
         if (!probe)
             return lastErrorReason();
     }
@@ -84,19 +110,45 @@ bool ReportFile::isGameFile(const fs::path& target) const
 
 bool ReportFile::createTemp()
 {
-    std::random_device seed;
-    std::minstd_rand random(seed());
+    if (temps_ == TempFiles::PreferUnnamed) {
+        temp_ = os::FileHandle(os::createUnnamed(target_.parent_path().string().c_str()));
+        if (!temp_ && errno != ENOTSUP)
+            return false;
+    }
+    if (!temp_ && !createNamedTemp([this](const fs::path& name) {
+            temp_ = os::FileHandle(os::createNew(name.string().c_str()));
+            return static_cast<bool>(temp_);
+        }))
+        return false;
+
+    // A replaced report keeps its permissions, from the first byte on.
+    std::error_code error;
+    const auto earlier = fs::status(target_, error);
+    if (fs::exists(earlier) && !os::setMode(temp_.fd(), static_cast<unsigned>(earlier.permissions()))) {
+        const int reason = errno;
+        discard();
+        errno = reason;
+        return false;
+    }
+    return true;
+}
+
+// Gives the report a fresh hidden name through `create`, which an interrupt
+// then removes.
+bool ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = target_;
-        candidate.replace_filename("." + target_.filename().string() + "." +
-                                   std::to_string(random() % 1000000) + ".part");
-        // "x": never open a file that is already there.
-        if (std::FILE* file = std::fopen(candidate.string().c_str(), "wbx")) {
-            std::setvbuf(file, nullptr, _IONBF, 0);
-            temp_.reset(file);
-            tempPath_ = candidate;
+        const fs::path candidate = tempName(target_);
+        bool created = false;
+        holdingInterrupts([&] {
+            created = create(candidate);
+            if (created) {
+                tempPath_ = candidate;
+                setUnfinishedFile(candidate.string());
+            }
+        });
+        if (created)
             return true;
-        }
         if (errno != EEXIST)
             return false;
     }
@@ -105,31 +157,40 @@ bool ReportFile::createTemp()
 
 void ReportFile::write(std::string_view text)
 {
-    if (std::fwrite(text.data(), 1, text.size(), temp_.get()) != text.size())
-        fail(lastErrorReason());
+    while (!text.empty()) {
+        const long put = os::writeSome(temp_.fd(), text.data(), text.size());
+        if (put < 0)
+            fail(lastErrorReason());
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
 }
 
 void ReportFile::commit()
 {
-    if (std::fclose(temp_.release()) != 0)
+    // An unnamed report gets a hidden name first, then takes the report's
+    // name in one step as a named one does.
+    if (tempPath_.empty() && !createNamedTemp([this](const fs::path& name) {
+            return os::nameUnnamed(temp_.fd(), name.string().c_str());
+        }))
+        fail(lastErrorReason());
+    if (!temp_.close())
         fail(lastErrorReason());
 
     std::error_code error;
-    const auto old = fs::status(target_, error);
-    if (fs::exists(old))
-        fs::permissions(tempPath_, old.permissions(), error);
     fs::rename(tempPath_, target_, error);
     if (error)
         fail(error.message());
+    clearUnfinishedFile();
     tempPath_.clear();
 }
 
 void ReportFile::discard()
 {
-    temp_.reset();
+    temp_.close();
     if (!tempPath_.empty()) {
         std::error_code ignored;
         fs::remove(tempPath_, ignored);
+        clearUnfinishedFile();
         tempPath_.clear();
     }
 }

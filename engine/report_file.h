@@ -1,23 +1,32 @@
-// The report file. It is written under a temporary name beside its own and
-// put in place only when complete, so that a failed run leaves no partial
-// report and keeps an earlier file of that name as it was.
+// The report file. It is written as a file without a name (or, where the
+// system has none, under a hidden temporary name beside its own) and put in
+// place only when complete, so that a failed or interrupted run leaves no
+// partial report and keeps an earlier file of that name as it was.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/os_file.h"
+
 namespace varnolo {
+
+// How the unfinished report is kept.
+enum class TempFiles {
+    PreferUnnamed, // a file without a name where the system has them
+    Named,         // always a hidden temporary name
+};
 
 class ReportFile {
 public:
     // `gameFiles` are the files the run reads; no report may be written over
     // them, by any path or link.
-    explicit ReportFile(std::vector<std::filesystem::path> gameFiles);
+    explicit ReportFile(std::vector<std::filesystem::path> gameFiles,
+                        TempFiles temps = TempFiles::PreferUnnamed);
     ~ReportFile();
 
     ReportFile(const ReportFile&) = delete;
@@ -28,7 +37,7 @@ public:
     // it can; then the file is open.
     std::optional<std::string> open(const std::string& name);
 
-    bool isOpen() const { return temp_ != nullptr; }
+    bool isOpen() const { return static_cast<bool>(temp_); }
 
     // Adds text to the report. Throws FileError when it cannot be written.
     // Each call writes to the file: callers hand over large blocks.
@@ -39,21 +48,19 @@ public:
     void commit();
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     std::optional<std::string> targetProblem(const std::filesystem::path& target) const;
     bool isGameFile(const std::filesystem::path& target) const;
     bool createTemp();
+    bool createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create);
     void discard();
     [[noreturn]] void fail(std::string_view reason);
 
     std::vector<std::filesystem::path> gameFiles_;
+    TempFiles temps_;
     std::string name_;
     std::filesystem::path target_;
-    std::filesystem::path tempPath_;
-    std::unique_ptr<std::FILE, Closer> temp_;
+    std::filesystem::path tempPath_; // empty while the file has no name
+    os::FileHandle temp_;
 };
 
 } // namespace varnolo

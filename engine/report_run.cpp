@@ -66,6 +66,10 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
         }
     }
 
+    // A level file cut short while it was read would list blank levels.
+    if (files.levels.bytesRead() < total * LevelRecord::size)
+        throw FileError(fileProblem("read", "level file", levelFile, "it became shorter while it was read"));
+
     appendFooter(text, selected, total, platform.dateTimeText());
     report.write(text);
     report.commit();

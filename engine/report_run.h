@@ -47,8 +47,9 @@ public:
     ReportRun(Platform& platform, RunWindows& windows);
 
     // Runs the report for the level file `levelFile` (a bare name is taken
-    // from the current folder). When a game file cannot be opened, returns
-    // why and leaves everything as it was; otherwise ends the program.
+    // from the current folder). When a game file cannot be opened, or the
+    // score file cannot be looked for, returns why and leaves everything as
+    // it was; otherwise ends the program.
     std::optional<std::string> run(const std::string& levelFile);
 
 private:

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "engine/file_error.h"
 #include "windows/app_icon.h"
 #include "windows/controls.h"
 #include "windows/directory_list.h"
@@ -31,7 +32,8 @@ QString shownFolder(const QByteArray& folder)
 QString folderProblem(const QByteArray& folder, const std::error_code& error)
 {
     return QStringLiteral("Cannot open the folder \"%1\": %2.")
-        .arg(shownFolder(folder), QString::fromLocal8Bit(error.message()));
+        .arg(shownFolder(QByteArray::fromStdString(shownName(folder.toStdString()))),
+             QString::fromLocal8Bit(error.message()));
 }
 
 } // namespace

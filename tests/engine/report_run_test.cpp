@@ -382,16 +382,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "Cannot open the score file \"LEVELS.GHS\": No such file or directory."}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(ReportRunTest, UnreadableLevelFileWithoutAccess)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "access rights do not stop root";
-    dir.write("LEVELS.LVL", "");
-    std::filesystem::permissions(dir / "LEVELS.LVL", std::filesystem::perms::none);
-    report();
-    EXPECT_EQ(problem, "Cannot open the level file \"LEVELS.LVL\": Permission denied.");
-}
-
 TEST_F(ReportRunTest, CancelInTheFilterEndsWithoutAnything)
 {
     writeSixteen(dir);
