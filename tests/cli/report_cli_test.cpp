@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -275,6 +276,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"-o", "none/report.txt", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"none/report.txt\": its folder does not exist."}));
+
+// A name that is not UTF-8 reaches the engine, the report's name and its
+// header byte for byte. QProcess cannot pass such an argument: the shell does.
+TEST(ReportCommandLine, KeepsTheBytesOfTheLevelFileName)
+{
+    TempDir dir;
+    const std::string name = "lev\xFF.LVL";
+    dir.write(name, testing::levelFile({{"Only", "X", 2}}));
+    dir.write("lev\xFF.GHS", testing::scoreFile({{1, 2, "AB"}}));
+    const std::string command =
+        "cd '" + dir.path().string() + "' && '" VARNOLO_REPORT_PROGRAM "' --short '" + name + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(dir.read("lev\xFF_GHS.TXT")
+                    .starts_with("File names:  lev\xFF.LVL  &  lev\xFF.GHS\r\n\r\n     1.\r\n"));
+}
 
 TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
 {
