@@ -72,9 +72,9 @@ const char description[] =
     "only read; the report replaces a file of its name only once it is complete.\n"
     "Without an M, S or M+S option a level passes when M >= 0 OR S >= 0; with any,\n"
     "exactly the given conditions count. N is read as the number it begins with\n"
-    "(\"12abc\" is 12, \"abc\" is 0); the S <= and M+S <= values are rounded to whole\n"
-    "numbers. M and S are the high score's two counts, moves and shots. TEXT is\n"
-    "compared with the files' texts cut or padded to their width.";
+    "(\"12abc\" is 12, \"abc\" is 0); the S <= and M+S <= values are rounded down to\n"
+    "whole numbers. M and S are the high score's two counts, moves and shots. TEXT\n"
+    "is compared with the files' texts cut or padded to their width.";
 
 const char epilogue[] = "\nExit status:\n"
                         "  0  the report was written\n"
