@@ -8,6 +8,7 @@
 
 #include "app/report_options.h"
 #include "app/terminal_run.h"
+#include "engine/interrupt_cleanup.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr int statusUsage = 2;
 
 int main(int argc, char* argv[])
 {
+    // An interrupted report leaves nothing behind.
+    varnolo::installInterruptCleanup();
     const std::vector<std::string> arguments(argv, argv + argc);
     QCoreApplication app(argc, argv);
     using Action = varnolo::ParsedCommandLine::Action;
