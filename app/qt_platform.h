@@ -2,12 +2,7 @@
 // time in the user's locale, error messages and the end of the program.
 #pragma once
 
-#include <QString>
-
 #include "engine/report_run.h"
-
-class QDateTime;
-class QLocale;
 
 namespace varnolo {
 
@@ -20,10 +15,5 @@ public:
     void showError(const std::string& message) override;
     void endProgram(int status) override;
 };
-
-// `moment` as the locale's short date with a four-digit year, a blank and
-// its long time without a time-zone name: "1/2/2004 3:04:05 PM" in US
-// English.
-QString footerDateTime(const QDateTime& moment, const QLocale& locale);
 
 } // namespace varnolo

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "engine/file_error.h"
 #include "engine/interrupt_cleanup.h"
@@ -155,10 +156,18 @@ bool ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& cre
     return false;
 }
 
+void ReportFile::openStream(int fd, std::string name)
+{
+    discard();
+    stream_ = fd;
+    name_ = std::move(name);
+}
+
 void ReportFile::write(std::string_view text)
 {
+    const int out = stream_ >= 0 ? stream_ : temp_.fd();
     while (!text.empty()) {
-        const long put = os::writeSome(temp_.fd(), text.data(), text.size());
+        const long put = os::writeSome(out, text.data(), text.size());
         if (put < 0)
             fail(lastErrorReason());
         text.remove_prefix(static_cast<std::size_t>(put));
@@ -167,6 +176,10 @@ void ReportFile::write(std::string_view text)
 
 void ReportFile::commit()
 {
+    if (stream_ >= 0) {
+        stream_ = -1;
+        return;
+    }
     // An unnamed report gets a hidden name first, then takes the report's
     // name in one step as a named one does.
     if (tempPath_.empty() && !createNamedTemp([this](const fs::path& name) {
@@ -186,6 +199,7 @@ void ReportFile::commit()
 
 void ReportFile::discard()
 {
+    stream_ = -1;
     temp_.close();
     if (!tempPath_.empty()) {
         std::error_code ignored;

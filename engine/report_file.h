@@ -37,7 +37,12 @@ public:
     // it can; then the file is open.
     std::optional<std::string> open(const std::string& name);
 
-    bool isOpen() const { return static_cast<bool>(temp_); }
+    // Sends the report to the descriptor `fd`, which is already open
+    // (standard output), in place of a file: each write goes straight to it
+    // and commit() has nothing left to do. Messages call it `name`.
+    void openStream(int fd, std::string name);
+
+    bool isOpen() const { return static_cast<bool>(temp_) || stream_ >= 0; }
 
     // Adds text to the report. Throws FileError when it cannot be written.
     // Each call writes to the file: callers hand over large blocks.
@@ -61,6 +66,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path tempPath_; // empty while the file has no name
     os::FileHandle temp_;
+    int stream_ = -1; // not owned
 };
 
 } // namespace varnolo

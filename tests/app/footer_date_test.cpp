@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/footer_date.h"
 #include "app/qt_platform.h"
 
 namespace varnolo {

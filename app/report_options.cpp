@@ -1,0 +1,251 @@
+#include "app/report_options.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include "engine/names.h"
+#include "windows/ansi_text.h"
+
+namespace varnolo {
+
+namespace {
+
+// Every argument reaches the parser as Latin-1, one character per byte, so
+// that file names come back with their exact bytes whatever the encoding.
+QString fromBytes(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toBytes(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+// Typed text, read in the user's encoding and converted to the game files'
+// code page as the filter dialog converts what is typed into it.
+std::string gameText(const QString& argument)
+{
+    return toAnsi(QString::fromLocal8Bit(argument.toLatin1()));
+}
+
+struct Threshold {
+    const char* option;
+    bool FilterDialogValues::*box;
+    std::string FilterDialogValues::*text;
+    const char* description;
+};
+
+using V = FilterDialogValues;
+const Threshold thresholds[] = {
+    {"m-ge", &V::chkMG, &V::txtMG, "Condition M >= N on the high score."},
+    {"m-eq", &V::chkME, &V::txtME, "Condition M = N on the high score."},
+    {"m-le", &V::chkML, &V::txtML, "Condition M <= N on the high score."},
+    {"s-ge", &V::chkSG, &V::txtSG, "Condition S >= N on the high score."},
+    {"s-eq", &V::chkSE, &V::txtSE, "Condition S = N on the high score."},
+    {"s-le", &V::chkSL, &V::txtSL, "Condition S <= N on the high score."},
+    {"ms-ge", &V::chkMSG, &V::txtMSG, "Condition M+S >= N on the high score."},
+    {"ms-eq", &V::chkMSE, &V::txtMSE, "Condition M+S = N on the high score."},
+    {"ms-le", &V::chkMSL, &V::txtMSL, "Condition M+S <= N on the high score."},
+};
+
+struct Difficulty {
+    const char* word;
+    bool FilterDialogValues::*box;
+};
+
+const Difficulty difficulties[] = {
+    {"unrated", &V::chkNoRat}, {"kids", &V::chkKids}, {"easy", &V::chkEasy},
+    {"medium", &V::chkMed},    {"hard", &V::chkHard}, {"deadly", &V::chkDead},
+};
+
+const char usage[] = "Usage: varnolo-report [options] LEVEL-FILE";
+
+const char description[] =
+    "Writes the report on the levels of a LaserTank level file and its high-score file\n"
+    "(the same name with the extension GHS) that Varnolo's windows write, without a\n"
+    "window: the same choices give the same report, byte for byte. The game files are\n"
+    "only read; the report replaces a file of its name only once it is complete.\n"
+    "Without an M, S or M+S option a level passes when M >= 0 OR S >= 0; with any,\n"
+    "exactly the given conditions count. N is read as the number it begins with\n"
+    "(\"12abc\" is 12, \"abc\" is 0); the S <= and M+S <= values are rounded down to\n"
+    "whole numbers. M and S are the high score's two counts, moves and shots. TEXT\n"
+    "is compared with the files' texts cut or padded to their width.";
+
+const char epilogue[] = "\nExit status:\n"
+                        "  0  the report was written\n"
+                        "  1  a file could not be read or written: one line on standard error\n"
+                        "     names it and the reason, and no report file is written\n"
+                        "  2  the command line is wrong\n"
+                        "\nExamples:\n"
+                        "  varnolo-report LEVELS.LVL\n"
+                        "      writes LEVELS_GHS.TXT: all levels, long layout\n"
+                        "  varnolo-report --author 'A. Builder' --difficulty easy,medium -o - LEVELS.LVL\n"
+                        "      prints that author's easy and medium levels\n"
+                        "  varnolo-report --m-le 100 --s-le 20 --and --short -o short.txt LEVELS.LVL\n"
+                        "      lists the numbers of the levels solved in at most 100 moves\n"
+                        "      and 20 shots\n";
+
+void addOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QString::fromLatin1(description));
+    parser.addOptions({
+        {QStringLiteral("author"), QStringLiteral("List only levels whose author is TEXT."),
+         QStringLiteral("TEXT")},
+        {QStringLiteral("initials"), QStringLiteral("List only levels whose high score's initials are TEXT."),
+         QStringLiteral("TEXT")},
+    });
+    for (const Threshold& threshold : thresholds)
+        parser.addOption({QString::fromLatin1(threshold.option), QString::fromLatin1(threshold.description),
+                          QStringLiteral("N")});
+    parser.addOptions({
+        {QStringLiteral("and"), QStringLiteral("A level must meet all the M and S conditions.")},
+        {QStringLiteral("or"),
+         QStringLiteral("A level must meet one of the M and S conditions (the default).")},
+        {QStringLiteral("difficulty"),
+         QStringLiteral("List only levels of these difficulties, comma-separated from unrated, kids, easy, "
+                        "medium, hard, deadly (default: all six; an empty LIST lists no level)."),
+         QStringLiteral("LIST")},
+        {QStringLiteral("long"),
+         QStringLiteral("One line per level: number, title, author, difficulty, M, S and initials (the "
+                        "default).")},
+        {QStringLiteral("short"), QStringLiteral("The level numbers only, ten to a line.")},
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         QStringLiteral("Write the report to FILE; - writes it to standard output. Default: the level file's "
+                        "name as given with its extension replaced by _GHS.TXT (LEVELS.LVL gives "
+                        "LEVELS_GHS.TXT)."),
+         QStringLiteral("FILE")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")},
+        {QStringLiteral("version"), QStringLiteral("Show the program's version and end.")},
+    });
+    parser.addPositionalArgument(QStringLiteral("LEVEL-FILE"),
+                                 QStringLiteral("The level file (.LVL) to report on."));
+}
+
+// Qt's help names the program by the path it was started with; ours by its
+// name.
+std::string helpText(const QCommandLineParser& parser)
+{
+    const std::string text = toBytes(parser.helpText());
+    return usage + text.substr(text.find('\n')) + epilogue;
+}
+
+ParsedCommandLine usageError(std::string text)
+{
+    return {.action = ParsedCommandLine::Action::UsageError, .text = std::move(text)};
+}
+
+// The dialog's values as it opens: M >= 0 OR S >= 0, every difficulty, the
+// long layout.
+FilterDialogValues initialValues()
+{
+    FilterDialogValues values;
+    values.chkMG = values.chkSG = true;
+    values.txtMG = values.txtSG = "0";
+    for (const Difficulty& difficulty : difficulties)
+        values.*difficulty.box = true;
+    values.optLong = true;
+    return values;
+}
+
+void applyThresholds(const QCommandLineParser& parser, FilterDialogValues& values)
+{
+    const auto given = [&parser](const Threshold& t) { return parser.isSet(QString::fromLatin1(t.option)); };
+    if (std::none_of(std::begin(thresholds), std::end(thresholds), given))
+        return;
+    for (const Threshold& threshold : thresholds) {
+        const QString option = QString::fromLatin1(threshold.option);
+        values.*threshold.box = parser.isSet(option);
+        values.*threshold.text = parser.isSet(option) ? gameText(parser.value(option)) : std::string();
+    }
+}
+
+// Ticks the difficulties of `list`; returns the first word that names none.
+std::optional<std::string> applyDifficulties(const QString& list, FilterDialogValues& values)
+{
+    for (const Difficulty& difficulty : difficulties)
+        values.*difficulty.box = false;
+    for (const QString& word : list.split(u',', Qt::SkipEmptyParts)) {
+        const auto named = [&word](const Difficulty& d) {
+            return word.trimmed().compare(QString::fromLatin1(d.word), Qt::CaseInsensitive) == 0;
+        };
+        const auto* found = std::find_if(std::begin(difficulties), std::end(difficulties), named);
+        if (found == std::end(difficulties))
+            return toBytes(word);
+        values.*found->box = true;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> conflict(const QCommandLineParser& parser, const char* first, const char* second)
+{
+    if (parser.isSet(QString::fromLatin1(first)) && parser.isSet(QString::fromLatin1(second)))
+        return std::string("--") + first + " and --" + second + " cannot be given together";
+    return std::nullopt;
+}
+
+ParsedCommandLine readOptions(const QCommandLineParser& parser)
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError("no level file given");
+    if (positional.size() > 1)
+        return usageError("unexpected argument '" + toBytes(positional[1]) + "'");
+    if (auto problem = conflict(parser, "and", "or"))
+        return usageError(*problem);
+    if (auto problem = conflict(parser, "long", "short"))
+        return usageError(*problem);
+
+    ReportOptions options;
+    FilterDialogValues& values = options.filter;
+    values = initialValues();
+    const QString author = QStringLiteral("author");
+    const QString initials = QStringLiteral("initials");
+    values.chkAuthor = parser.isSet(author);
+    values.txtAuthor = values.chkAuthor ? gameText(parser.value(author)) : std::string();
+    values.chkInit = parser.isSet(initials);
+    values.txtInit = values.chkInit ? gameText(parser.value(initials)) : std::string();
+    applyThresholds(parser, values);
+    values.optAND = parser.isSet(QStringLiteral("and"));
+    values.optLong = !parser.isSet(QStringLiteral("short"));
+    if (parser.isSet(QStringLiteral("difficulty"))) {
+        if (auto word = applyDifficulties(parser.value(QStringLiteral("difficulty")), values))
+            return usageError("unknown difficulty '" + *word +
+                              "' (use unrated, kids, easy, medium, hard or deadly)");
+    }
+
+    options.levelFile = toBytes(positional[0]);
+    options.reportFile = parser.isSet(QStringLiteral("output"))
+                             ? toBytes(parser.value(QStringLiteral("output")))
+                             : deriveNames(options.levelFile).reportFile;
+    return {.action = ParsedCommandLine::Action::Report, .options = std::move(options)};
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list.append(fromBytes(argument));
+    if (!parser.parse(list))
+        return usageError(toBytes(parser.errorText()));
+    if (parser.isSet(QStringLiteral("help")))
+        return {.action = ParsedCommandLine::Action::Help, .text = helpText(parser)};
+    if (parser.isSet(QStringLiteral("version")))
+        return {.action = ParsedCommandLine::Action::Version};
+    return readOptions(parser);
+}
+
+std::string usageLine()
+{
+    return std::string(usage) + "\nTry 'varnolo-report --help' for more information.\n";
+}
+
+} // namespace varnolo

@@ -1,0 +1,45 @@
+// A report run in a terminal: the platform and the "windows" of
+// varnolo-report. The filter comes from the command line, the report's name
+// too, errors go to standard error and there is no clipboard.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/report_options.h"
+#include "engine/report_run.h"
+
+namespace varnolo {
+
+class TerminalPlatform : public Platform {
+public:
+    // There is no clipboard in a terminal: the suggested name is not needed.
+    void setClipboardText(const std::string&) override {}
+    std::string dateTimeText() override;
+    // One line on standard error.
+    void showError(const std::string& message) override;
+    // The first status given is the program's.
+    void endProgram(int status) override;
+
+    int status() const { return status_.value_or(0); }
+
+private:
+    std::optional<int> status_;
+};
+
+class TerminalRunWindows : public RunWindows {
+public:
+    TerminalRunWindows(const ReportOptions& options, Platform& platform);
+
+    void hideMainWindow() override {}
+    // Commits the values the options stand for.
+    FilterAnswer askFilter(Module1& module) override;
+    // Opens the report the options name; "-" is standard output.
+    void askReportFile(ReportFile& report) override;
+
+private:
+    const ReportOptions& options_;
+    Platform& platform_;
+};
+
+} // namespace varnolo

@@ -1,0 +1,45 @@
+// varnolo-report: the report of the windows program from the command line.
+// The options stand for the filter dialog's choices; the same engine reads
+// the game files and writes the report.
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/report_options.h"
+#include "app/terminal_run.h"
+#include "engine/interrupt_cleanup.h"
+
+namespace {
+
+constexpr int statusFailed = 1;
+constexpr int statusUsage = 2;
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // An interrupted report leaves nothing behind.
+    varnolo::installInterruptCleanup();
+    const std::vector<std::string> arguments(argv, argv + argc);
+    QCoreApplication app(argc, argv);
+    using Action = varnolo::ParsedCommandLine::Action;
+    const varnolo::ParsedCommandLine command = varnolo::parseCommandLine(arguments);
+    switch (command.action) {
+    case Action::Help: std::cout << command.text; return 0;
+    case Action::Version: std::cout << "varnolo-report " VARNOLO_VERSION "\n"; return 0;
+    case Action::UsageError:
+        std::cerr << "varnolo-report: " << command.text << '\n' << varnolo::usageLine();
+        return statusUsage;
+    case Action::Report: break;
+    }
+
+    varnolo::TerminalPlatform platform;
+    varnolo::TerminalRunWindows windows(command.options, platform);
+    varnolo::ReportRun run(platform, windows);
+    if (auto problem = run.run(command.options.levelFile)) {
+        platform.showError(*problem);
+        return statusFailed;
+    }
+    return platform.status();
+}

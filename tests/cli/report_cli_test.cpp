@@ -1,0 +1,335 @@
+// varnolo-report against the engine: the options give the report that the
+// same filter dialog values give, and bad command lines end with the right
+// status and message.
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+#include "engine/report_run.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/filter_values.h"
+#include "support/game_records.h"
+#include "support/temp_folder.h"
+
+namespace varnolo {
+namespace {
+
+using testing::Level;
+using testing::Score;
+using testing::TempDir;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
+                  const QString& outputFile = QString())
+{
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list.append(QString::fromStdString(argument));
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(QStringLiteral(VARNOLO_REPORT_PROGRAM), list);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+// Levels whose authors, initials, difficulties and counts tell the options
+// apart. "Zo\xEB" is "Zoë" in Windows-1252.
+void writeGame(const TempDir& dir)
+{
+    const std::vector<Level> levels = {
+        {"First Steps", "A. Builder", 1},
+        {"Second", "a. builder", 2},
+        {"Third", "Zo\xEB", 4},
+        {"Mirror Maze", "A. Builder", 8},
+        {"Nameless", "", 0},
+        {"Odd Code", "X", 3},
+        {"Deadly", "X", 16},
+        {"Big Numbers", "X", 2},
+        {"Round Down", "X", 4},
+        {"Round Even", "X", 8},
+        {"Thirty", "A. Builder", 16},
+        {"Last", "X", 1},
+    };
+    const std::vector<Score> scores = {
+        {12, 3, "ABC"}, {10, 12, "abc"}, {11, 11, "Zo\xEB"}, {250, 41, "XYZ"},
+        {0, 0, ""},     {5, 5, "ABC"},   {10, 12, "ABC"},    {65535, 65535, "QRST"},
+        {1, 10, "AB"},  {2, 12, "AB"},   {15, 15, "ABC"},    {9, 9, "ABC"},
+    };
+    dir.write("LEVELS.LVL", testing::levelFile(levels));
+    dir.write("LEVELS.GHS", testing::scoreFile(scores));
+}
+
+// The report up to the footer's date and time, which differ from run to run.
+std::string beforeDate(const std::string& report)
+{
+    return report.substr(0, report.find("Printing Date & Time: "));
+}
+
+// The engine's report for `values`, as the windows would write it.
+std::string engineReport(const TempDir& dir, const FilterDialogValues& values)
+{
+    testing::CurrentFolder here(dir.path());
+    testing::FakeDesktop desktop;
+    desktop.filter = [&values](Module1& module) {
+        module.commit(values);
+        return FilterAnswer::Continue;
+    };
+    desktop.reportName = "engine.txt";
+    ReportRun(desktop, desktop).run("LEVELS.LVL");
+    return dir.read("engine.txt");
+}
+
+// Only the M and S boxes that a row ticks.
+void noCounts(FilterDialogValues& v)
+{
+    v.chkMG = v.chkME = v.chkML = v.chkSG = v.chkSE = v.chkSL = v.chkMSG = v.chkMSE = v.chkMSL = false;
+}
+
+void noDifficulties(FilterDialogValues& v)
+{
+    v.chkNoRat = v.chkKids = v.chkEasy = v.chkMed = v.chkHard = v.chkDead = false;
+}
+
+struct OptionCase {
+    std::vector<std::string> options;
+    std::function<void(FilterDialogValues&)> dialog;
+    std::string output = "cli.txt"; // "-": standard output; "": the default name
+};
+
+void printArguments(const std::vector<std::string>& arguments, std::ostream* os)
+{
+    for (const std::string& argument : arguments)
+        *os << " '" << argument << "'";
+}
+
+void PrintTo(const OptionCase& row, std::ostream* os)
+{
+    printArguments(row.options, os);
+    *os << " -o '" << row.output << "'";
+}
+
+class OptionSets : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionSets, GiveTheReportOfTheSameDialogValues)
+{
+    TempDir dir;
+    writeGame(dir);
+    FilterDialogValues values = testing::initialFilter();
+    GetParam().dialog(values);
+    const std::string expected = engineReport(dir, values);
+
+    std::vector<std::string> arguments = GetParam().options;
+    if (!GetParam().output.empty())
+        arguments.insert(arguments.end(), {"-o", GetParam().output});
+    arguments.push_back("LEVELS.LVL");
+    const Result result = runProgram(dir, arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+
+    const std::string report = GetParam().output == "-"    ? result.out
+                               : GetParam().output.empty() ? dir.read("LEVELS_GHS.TXT")
+                                                           : dir.read(GetParam().output);
+    EXPECT_EQ(beforeDate(report), beforeDate(expected));
+    EXPECT_NE(beforeDate(report), report) << "no footer";
+    EXPECT_TRUE(report.ends_with(".\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionSets,
+    ::testing::Values(OptionCase{{}, [](FilterDialogValues&) {}},
+                      OptionCase{{}, [](FilterDialogValues&) {}, ""},
+                      OptionCase{{"--short"}, [](FilterDialogValues& v) { v.optLong = false; }, "-"},
+                      OptionCase{{"--long", "--or"}, [](FilterDialogValues&) {}},
+                      OptionCase{{"--author", "A. Builder"},
+                                 [](FilterDialogValues& v) {
+                                     v.chkAuthor = true;
+                                     v.txtAuthor = "A. Builder";
+                                 }},
+                      OptionCase{{"--author", "Zoë", "--initials", "Zoë"},
+                                 [](FilterDialogValues& v) {
+                                     v.chkAuthor = v.chkInit = true;
+                                     v.txtAuthor = v.txtInit = "Zo\xEB";
+                                 }},
+                      OptionCase{{"--author", ""},
+                                 [](FilterDialogValues& v) {
+                                     v.chkAuthor = true;
+                                     v.txtAuthor = "";
+                                 }},
+                      OptionCase{{"--initials", "ABCDEF"},
+                                 [](FilterDialogValues& v) {
+                                     v.chkInit = true;
+                                     v.txtInit = "ABCD";
+                                 }},
+                      OptionCase{{"--m-le", "10.5"},
+                                 [](FilterDialogValues& v) {
+                                     noCounts(v);
+                                     v.chkML = true;
+                                     v.txtML = "10.5";
+                                 }},
+                      OptionCase{{"--s-le", "11.5", "--ms-ge", "12", "--and"},
+                                 [](FilterDialogValues& v) {
+                                     noCounts(v);
+                                     v.chkSL = v.chkMSG = v.optAND = true;
+                                     v.txtSL = "11.5";
+                                     v.txtMSG = "12";
+                                 }},
+                      OptionCase{{"--m-eq", "10", "--s-eq", "11", "--ms-le", "10.5", "--short"},
+                                 [](FilterDialogValues& v) {
+                                     noCounts(v);
+                                     v.chkME = v.chkSE = v.chkMSL = true;
+                                     v.txtME = "10";
+                                     v.txtSE = "11";
+                                     v.txtMSL = "10.5";
+                                     v.optLong = false;
+                                 }},
+                      OptionCase{{"--m-ge", "12abc", "--s-ge", "abc", "--ms-eq", "30", "--and"},
+                                 [](FilterDialogValues& v) {
+                                     noCounts(v);
+                                     v.chkMG = v.chkSG = v.chkMSE = v.optAND = true;
+                                     v.txtMG = "12abc";
+                                     v.txtSG = "abc";
+                                     v.txtMSE = "30";
+                                 }},
+                      OptionCase{{"--m-ge", "1e9", "--ms-le", "99999999999"},
+                                 [](FilterDialogValues& v) {
+                                     noCounts(v);
+                                     v.chkMG = v.chkMSL = true;
+                                     v.txtMG = "1e9";
+                                     v.txtMSL = "99999999999";
+                                 }},
+                      OptionCase{{"--and"}, [](FilterDialogValues& v) { v.optAND = true; }},
+                      OptionCase{{"--difficulty", "kids,HARD,unrated"},
+                                 [](FilterDialogValues& v) {
+                                     noDifficulties(v);
+                                     v.chkKids = v.chkHard = v.chkNoRat = true;
+                                 }},
+                      OptionCase{{"--difficulty", ""}, noDifficulties, "-"}));
+
+struct BadCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message; // the first line on standard error
+};
+
+void PrintTo(const BadCase& row, std::ostream* os)
+{
+    printArguments(row.arguments, os);
+}
+
+class BadCommandLines : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLines, EndWithTheirStatusAndWriteNothing)
+{
+    TempDir dir;
+    writeGame(dir);
+    std::filesystem::create_symlink(dir / "LEVELS.LVL", dir / "link.txt");
+    const auto before = dir.names();
+
+    const Result result = runProgram(dir, GetParam().arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.out, "");
+    const std::string firstLine = result.err.substr(0, result.err.find('\n') + 1);
+    EXPECT_EQ(firstLine, "varnolo-report: " + GetParam().message + "\n");
+    if (GetParam().status == 2)
+        EXPECT_NE(result.err.find("\nUsage: varnolo-report [options] LEVEL-FILE\n"), std::string::npos)
+            << result.err;
+    else
+        EXPECT_EQ(firstLine, result.err) << "more than one line";
+    EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLines,
+    ::testing::Values(
+        BadCase{{}, 2, "no level file given"},
+        BadCase{{"--bogus", "LEVELS.LVL"}, 2, "Unknown option 'bogus'."},
+        BadCase{{"LEVELS.LVL", "OTHER.LVL"}, 2, "unexpected argument 'OTHER.LVL'"},
+        BadCase{{"--m-ge"}, 2, "Missing value after '--m-ge'."},
+        BadCase{{"--difficulty", "easy,tricky", "LEVELS.LVL"},
+                2,
+                "unknown difficulty 'tricky' (use unrated, kids, easy, medium, hard or deadly)"},
+        BadCase{{"--and", "--or", "LEVELS.LVL"}, 2, "--and and --or cannot be given together"},
+        BadCase{{"--short", "--long", "LEVELS.LVL"}, 2, "--long and --short cannot be given together"},
+        BadCase{{"MISSING.LVL"}, 1, "Cannot open the level file \"MISSING.LVL\": No such file or directory."},
+        BadCase{{"-o", "LEVELS.GHS", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"LEVELS.GHS\": it is one of the game files being read."},
+        BadCase{{"-o", "link.txt", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"link.txt\": it is one of the game files being read."},
+        BadCase{{"-o", "none/report.txt", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"none/report.txt\": its folder does not exist."}));
+
+// A name that is not UTF-8 reaches the engine, the report's name and its
+// header byte for byte. QProcess cannot pass such an argument: the shell does.
+TEST(ReportCommandLine, KeepsTheBytesOfTheLevelFileName)
+{
+    TempDir dir;
+    const std::string name = "lev\xFF.LVL";
+    dir.write(name, testing::levelFile({{"Only", "X", 2}}));
+    dir.write("lev\xFF.GHS", testing::scoreFile({{1, 2, "AB"}}));
+    const std::string command =
+        "cd '" + dir.path().string() + "' && '" VARNOLO_REPORT_PROGRAM "' --short '" + name + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(dir.read("lev\xFF_GHS.TXT")
+                    .starts_with("File names:  lev\xFF.LVL  &  lev\xFF.GHS\r\n\r\n     1.\r\n"));
+}
+
+TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
+{
+    TempDir dir;
+    writeGame(dir);
+    const Result result = runProgram(dir, {"-o", "-", "LEVELS.LVL"}, QStringLiteral("/dev/full"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "varnolo-report: Cannot write the report file \"standard output\": No space left on device.\n");
+}
+
+TEST(ReportCommandLine, HelpNamesEveryOption)
+{
+    TempDir dir;
+    const Result result = runProgram(dir, {"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.starts_with("Usage: varnolo-report [options] LEVEL-FILE\n")) << result.out;
+    for (const char* option : {"--author <TEXT>",
+                               "--initials <TEXT>",
+                               "--m-ge <N>",
+                               "--m-eq <N>",
+                               "--m-le <N>",
+                               "--s-ge <N>",
+                               "--s-eq <N>",
+                               "--s-le <N>",
+                               "--ms-ge <N>",
+                               "--ms-eq <N>",
+                               "--ms-le <N>",
+                               "--and",
+                               "--or",
+                               "--difficulty <LIST>",
+                               "--long",
+                               "--short",
+                               "-o, --output <FILE>",
+                               "-h, --help",
+                               "--version",
+                               "Exit status:"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+} // namespace
+} // namespace varnolo
