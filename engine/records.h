@@ -32,14 +32,13 @@ public:
     // The bytes before the padding.
     std::string_view text() const { return {reinterpret_cast<const char*>(bytes_), length_}; }
 
-    // Writes the first `width` characters of the padded text at `at` and
-    // returns the end of what it wrote. It may write up to `Width` bytes,
-    // beyond the returned end too.
+    // Writes the first `width` characters of the padded text at `at`, for a
+    // `width` of at most `Width`, and returns the end of what it wrote.
     char* put(char* at, std::size_t width = Width) const
     {
-        std::memcpy(at, bytes_, Width);
-        if (length_ < width)
-            std::memset(at + length_, ' ', width - length_);
+        const std::size_t kept = length_ < width ? length_ : width;
+        std::memcpy(at, bytes_, kept);
+        std::memset(at + kept, ' ', width - kept);
         return at + width;
     }
 
