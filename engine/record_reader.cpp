@@ -89,9 +89,15 @@ std::span<const std::uint8_t> RecordReader::next()
 
 void RecordReader::fillBlock()
 {
+    read(block_);
+    offset_ = 0;
+}
+
+void RecordReader::read(std::span<std::uint8_t> block)
+{
     std::size_t got = 0;
-    while (file_ && got < block_.size()) {
-        const long more = os::readSome(file_.fd(), block_.data() + got, block_.size() - got);
+    while (file_ && got < block.size()) {
+        const long more = os::readSome(file_.fd(), block.data() + got, block.size() - got);
         if (more < 0)
             throw FileError(fileProblem("read", role_, path_, lastErrorReason()));
         if (more == 0)
@@ -99,8 +105,7 @@ void RecordReader::fillBlock()
         got += static_cast<std::size_t>(more);
     }
     bytesRead_ += got;
-    std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), std::uint8_t{0});
-    offset_ = 0;
+    std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.end(), std::uint8_t{0});
 }
 
 std::uint64_t RecordReader::length() const

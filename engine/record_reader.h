@@ -26,6 +26,11 @@ public:
     // file read as zeros. Throws FileError when the file cannot be read.
     std::span<const std::uint8_t> next();
 
+    // Reads the next records into `block`, a whole number of records. Bytes
+    // beyond the end of the file read as zeros. Throws FileError when the
+    // file cannot be read.
+    void read(std::span<std::uint8_t> block);
+
     // The open file's length in bytes now, whatever has become of its name;
     // 0 for an absent file.
     std::uint64_t length() const;

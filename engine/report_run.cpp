@@ -4,6 +4,7 @@
 #include "engine/names.h"
 #include "engine/record_reader.h"
 #include "engine/report_layout.h"
+#include "engine/report_pipeline.h"
 
 namespace varnolo {
 
@@ -34,15 +35,11 @@ std::vector<std::filesystem::path> pathsOf(const GameFiles& files, const Derived
     return paths;
 }
 
-constexpr std::size_t blockBytes = 64 * 1024;
-
 void writeReport(const std::string& levelFile, const DerivedNames& names, GameFiles& files,
                  const Module1& module, Platform& platform, ReportFile& report)
 {
-    // The report is written a block at a time.
-    std::string text;
-    text.reserve(blockBytes + 1024);
-    appendHeader(text, levelFile, names.scoreFile);
+    ReportWriter out(report);
+    appendHeader(out.text(), levelFile, names.scoreFile);
 
     const std::uint64_t length = files.levels.length();
     const std::uint64_t total = levelCount(length);
@@ -50,19 +47,21 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
     const bool longLayout = module.longLayout();
     ShortLayout shortLayout;
     std::uint64_t selected = 0;
-    for (std::uint64_t n = 1; n <= total; ++n) {
-        const LevelRecord level(files.levels.next().first<LevelRecord::size>());
-        const ScoreRecord score(files.scores.next().first<ScoreRecord::size>());
-        if (!module.isSelected(level, score))
-            continue;
-        ++selected;
-        if (longLayout)
-            appendLongEntry(text, n, level, score);
-        else
-            shortLayout.appendEntry(text, n, wholeRecords && n == total);
-        if (text.size() >= blockBytes) {
-            report.write(text);
-            text.clear();
+    std::uint64_t n = 0;
+    RecordBlocks blocks(files.levels, files.scores, total);
+    for (RecordBlocks::Block block; (block = blocks.next()).count > 0;) {
+        for (std::size_t i = 0; i < block.count; ++i) {
+            ++n;
+            const LevelRecord level(block.levels.subspan(i * LevelRecord::size).first<LevelRecord::size>());
+            const ScoreRecord score(block.scores.subspan(i * ScoreRecord::size).first<ScoreRecord::size>());
+            if (!module.isSelected(level, score))
+                continue;
+            ++selected;
+            if (longLayout)
+                appendLongEntry(out.text(), n, level, score);
+            else
+                shortLayout.appendEntry(out.text(), n, wholeRecords && n == total);
+            out.flushIfFull();
         }
     }
 
@@ -70,8 +69,8 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
     if (files.levels.bytesRead() < total * LevelRecord::size)
         throw FileError(fileProblem("read", "level file", levelFile, "it became shorter while it was read"));
 
-    appendFooter(text, selected, total, platform.dateTimeText());
-    report.write(text);
+    appendFooter(out.text(), selected, total, platform.dateTimeText());
+    out.finish();
     report.commit();
 }
 
