@@ -1,5 +1,6 @@
 #include "engine/report_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -20,18 +21,25 @@ constexpr std::size_t maxDigits = std::numeric_limits<std::uint64_t>::digits10 +
 // most digits, and the line end.
 constexpr std::size_t longLineMax = 79 - longNumberWidth + maxDigits + lineEnd.size();
 
-// Writes `value` in decimal digits right-aligned in `width` columns at `at`;
+// Writes `value` in decimal digits right-aligned in `Width` columns at `at`;
 // a value with more digits takes as many columns as it needs. Returns the
 // end of what it wrote.
-char* putNumber(char* at, std::uint64_t value, std::size_t width)
+template <std::size_t Width>
+char* putNumber(char* at, std::uint64_t value)
 {
-    std::array<char, maxDigits> digits;
-    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    const auto count = static_cast<std::size_t>(end - digits.data());
-    const std::size_t pad = width > count ? width - count : 0;
-    std::memset(at, ' ', pad);
-    std::memcpy(at + pad, digits.data(), count);
-    return at + pad + count;
+    // The digits follow a run of spaces, so the `Width` characters that end
+    // with them are the padded number.
+    std::array<char, Width + maxDigits> text;
+    std::memset(text.data(), ' ', Width);
+    char* const digits = text.data() + Width;
+    const char* end = std::to_chars(digits, text.data() + text.size(), value).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    if (count > Width) {
+        std::memcpy(at, digits, count);
+        return at + count;
+    }
+    std::memcpy(at, end - Width, Width);
+    return at + Width;
 }
 
 char* put(char* at, std::string_view text)
@@ -43,7 +51,7 @@ char* put(char* at, std::string_view text)
 void appendNumber(std::string& out, std::uint64_t value)
 {
     std::array<char, maxDigits> digits;
-    out.append(digits.data(), putNumber(digits.data(), value, 0));
+    out.append(digits.data(), putNumber<0>(digits.data(), value));
 }
 
 } // namespace
@@ -58,13 +66,13 @@ void appendLongEntry(std::string& out, std::uint64_t number, const LevelRecord& 
                      const ScoreRecord& score)
 {
     std::array<char, longLineMax> line;
-    char* at = putNumber(line.data(), number, longNumberWidth);
+    char* at = putNumber<longNumberWidth>(line.data(), number);
     *at++ = ' ';
     at = level.title().put(at);
     at = level.author().put(at, LevelRecord::nameWidth - 1);
     *at++ = difficultyLetter(level.difficulty());
-    at = putNumber(at, score.m(), countWidth);
-    at = putNumber(at, score.s(), countWidth);
+    at = putNumber<countWidth>(at, score.m());
+    at = putNumber<countWidth>(at, score.s());
     *at++ = ' ';
     at = score.initials().put(at);
     at = put(at, lineEnd);
@@ -78,7 +86,7 @@ void ShortLayout::appendEntry(std::string& out, std::uint64_t number, bool isLas
         onLine_ = 1;
     }
     std::array<char, maxDigits> digits;
-    out.append(digits.data(), putNumber(digits.data(), number, shortNumberWidth));
+    out.append(digits.data(), putNumber<shortNumberWidth>(digits.data(), number));
     if (isLastRecord)
         out.append(".").append(lineEnd);
     else
