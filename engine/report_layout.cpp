@@ -1,10 +1,8 @@
 #include "engine/report_layout.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <limits>
 
 namespace varnolo {
 
@@ -15,11 +13,14 @@ constexpr int entriesPerLine = 10;
 constexpr std::size_t longNumberWidth = 5;
 constexpr std::size_t shortNumberWidth = 6;
 constexpr std::size_t countWidth = 5; // M and S
-constexpr std::size_t maxDigits = std::numeric_limits<std::uint64_t>::digits10 + 1;
 
-// The longest long line: 79 characters, widened by a level number of the
-// most digits, and the line end.
-constexpr std::size_t longLineMax = 79 - longNumberWidth + maxDigits + lineEnd.size();
+std::size_t digitCount(std::uint64_t value)
+{
+    std::size_t count = 1;
+    for (; value >= 10; value /= 10)
+        ++count;
+    return count;
+}
 
 // Writes `value` in decimal digits right-aligned in `Width` columns at `at`;
 // a value with more digits takes as many columns as it needs. Returns the
@@ -27,19 +28,10 @@ constexpr std::size_t longLineMax = 79 - longNumberWidth + maxDigits + lineEnd.s
 template <std::size_t Width>
 char* putNumber(char* at, std::uint64_t value)
 {
-    // The digits follow a run of spaces, so the `Width` characters that end
-    // with them are the padded number.
-    std::array<char, Width + maxDigits> text;
-    std::memset(text.data(), ' ', Width);
-    char* const digits = text.data() + Width;
-    const char* end = std::to_chars(digits, text.data() + text.size(), value).ptr;
-    const auto count = static_cast<std::size_t>(end - digits);
-    if (count > Width) {
-        std::memcpy(at, digits, count);
-        return at + count;
-    }
-    std::memcpy(at, end - Width, Width);
-    return at + Width;
+    const std::size_t digits = digitCount(value);
+    const std::size_t pad = digits < Width ? Width - digits : 0;
+    std::memset(at, ' ', Width);
+    return std::to_chars(at + pad, at + pad + digits, value).ptr;
 }
 
 char* put(char* at, std::string_view text)
@@ -62,11 +54,9 @@ void appendHeader(std::string& out, std::string_view levelFile, std::string_view
     out.append(lineEnd).append(lineEnd);
 }
 
-void appendLongEntry(std::string& out, std::uint64_t number, const LevelRecord& level,
-                     const ScoreRecord& score)
+char* putLongEntry(char* at, std::uint64_t number, const LevelRecord& level, const ScoreRecord& score)
 {
-    std::array<char, longLineMax> line;
-    char* at = putNumber<longNumberWidth>(line.data(), number);
+    at = putNumber<longNumberWidth>(at, number);
     *at++ = ' ';
     at = level.title().put(at);
     at = level.author().put(at, LevelRecord::nameWidth - 1);
@@ -75,22 +65,19 @@ void appendLongEntry(std::string& out, std::uint64_t number, const LevelRecord& 
     at = putNumber<countWidth>(at, score.s());
     *at++ = ' ';
     at = score.initials().put(at);
-    at = put(at, lineEnd);
-    out.append(line.data(), at);
+    return put(at, lineEnd);
 }
 
-void ShortLayout::appendEntry(std::string& out, std::uint64_t number, bool isLastRecord)
+char* ShortLayout::putEntry(char* at, std::uint64_t number, bool isLastRecord)
 {
     if (++onLine_ > entriesPerLine) {
-        out.append(lineEnd);
+        at = put(at, lineEnd);
         onLine_ = 1;
     }
-    std::array<char, maxDigits> digits;
-    out.append(digits.data(), putNumber<shortNumberWidth>(digits.data(), number));
-    if (isLastRecord)
-        out.append(".").append(lineEnd);
-    else
-        out.push_back(',');
+    at = putNumber<shortNumberWidth>(at, number);
+    if (!isLastRecord)
+        return put(at, ",");
+    return put(put(at, "."), lineEnd);
 }
 
 void appendFooter(std::string& out, std::uint64_t selected, std::uint64_t total, std::string_view dateTime)

@@ -1,6 +1,7 @@
 #include "engine/report_pipeline.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/records.h"
@@ -53,8 +54,44 @@ RecordBlocks::~RecordBlocks()
     reader_.join();
 }
 
+namespace {
+
+// Score records, read several blocks at a time and handed out a block at a
+// time: reads of a few pages from a second file between the large reads of
+// the level file take the kernel several times as long.
+class ScoreStage {
+public:
+    static constexpr std::size_t records = 8 * RecordBlocks::recordsPerBlock;
+
+    explicit ScoreStage(RecordReader& scores)
+        : scores_(scores)
+    {}
+
+    // Copies the next `count` records to `to`; `left` records, these
+    // included, are still to come.
+    void copy(std::uint8_t* to, std::size_t count, std::uint64_t left)
+    {
+        if (offset_ == size_) {
+            size_ = static_cast<std::size_t>(std::min<std::uint64_t>(left, records)) * ScoreRecord::size;
+            scores_.read({bytes_.get(), size_});
+            offset_ = 0;
+        }
+        std::memcpy(to, bytes_.get() + offset_, count * ScoreRecord::size);
+        offset_ += count * ScoreRecord::size;
+    }
+
+private:
+    RecordReader& scores_;
+    AlignedBytes bytes_ = alignedBytes(records * ScoreRecord::size);
+    std::size_t size_ = 0;
+    std::size_t offset_ = 0;
+};
+
+} // namespace
+
 void RecordBlocks::readAll(RecordReader& levels, RecordReader& scores, std::uint64_t total)
 {
+    ScoreStage stage(scores);
     for (std::uint64_t left = total;;) {
         std::optional<std::unique_ptr<Buffer>> buffer = empty_.take();
         if (!buffer)
@@ -63,7 +100,7 @@ void RecordBlocks::readAll(RecordReader& levels, RecordReader& scores, std::uint
         b.count = static_cast<std::size_t>(std::min<std::uint64_t>(left, recordsPerBlock));
         try {
             levels.read({b.levels.get(), b.count * LevelRecord::size});
-            scores.read({b.scores.get(), b.count * ScoreRecord::size});
+            stage.copy(b.scores.get(), b.count, left);
         } catch (...) {
             b.failure = std::current_exception();
         }
@@ -90,22 +127,11 @@ RecordBlocks::Block RecordBlocks::next()
         {current_->levels.get(), n * LevelRecord::size}, {current_->scores.get(), n * ScoreRecord::size}, n};
 }
 
-namespace {
-
-std::unique_ptr<std::string> textBuffer()
-{
-    auto text = std::make_unique<std::string>();
-    text->reserve(ReportWriter::blockBytes + 4096); // a block and the entry that filled it
-    return text;
-}
-
-} // namespace
-
 ReportWriter::ReportWriter(ReportFile& report)
-    : current_(textBuffer())
+    : current_(std::make_unique<Text>())
 {
     for (std::size_t i = 1; i < buffersInFlight; ++i)
-        empty_.put(textBuffer());
+        empty_.put(std::make_unique<Text>());
     writer_ = std::thread([this, &report] { writeAll(report); });
 }
 
@@ -119,25 +145,36 @@ ReportWriter::~ReportWriter()
 void ReportWriter::writeAll(ReportFile& report)
 {
     // An empty pointer ends the text.
-    while (std::optional<std::unique_ptr<std::string>> text = filled_.take()) {
+    while (std::optional<std::unique_ptr<Text>> text = filled_.take()) {
         if (!*text)
             return;
         try {
-            report.write(**text);
+            report.write({(*text)->bytes.get(), (*text)->size});
         } catch (...) {
             failure_ = std::current_exception();
             empty_.close();
             return;
         }
-        (*text)->clear();
+        (*text)->size = 0;
         empty_.put(std::move(*text));
+    }
+}
+
+void ReportWriter::append(std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t part = std::min(text.size(), blockBytes);
+        char* at = room(part);
+        std::memcpy(at, text.data(), part);
+        wrote(at + part);
+        text.remove_prefix(part);
     }
 }
 
 void ReportWriter::handOver()
 {
     filled_.put(std::move(current_));
-    std::optional<std::unique_ptr<std::string>> next = empty_.take();
+    std::optional<std::unique_ptr<Text>> next = empty_.take();
     if (!next)
         rethrowFailure();
     current_ = std::move(*next);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/record_reader.h"
@@ -107,29 +108,37 @@ public:
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
 
-    // The text not yet handed over; add to it, then call flushIfFull().
-    std::string& text() { return *current_; }
-
-    // Hands the text over when it holds a block. Throws the FileError a
-    // write met.
-    void flushIfFull()
+    // Room for `size` characters (at most a block) after the text; say what
+    // was written there with wrote(). When the block has no such room, it
+    // is handed over first. Throws the FileError a write met.
+    char* room(std::size_t size)
     {
-        if (current_->size() >= blockBytes)
+        if (current_->size + size > blockBytes)
             handOver();
+        return current_->bytes.get() + current_->size;
     }
+    void wrote(const char* end) { current_->size = static_cast<std::size_t>(end - current_->bytes.get()); }
+
+    // Adds `text` of any length.
+    void append(std::string_view text);
 
     // Writes the rest and waits until everything is written. Throws the
     // FileError a write met.
     void finish();
 
 private:
+    struct Text {
+        std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(blockBytes);
+        std::size_t size = 0;
+    };
+
     void handOver();
     void writeAll(ReportFile& report);
     [[noreturn]] void rethrowFailure();
 
-    HandOver<std::unique_ptr<std::string>> empty_;
-    HandOver<std::unique_ptr<std::string>> filled_;
-    std::unique_ptr<std::string> current_;
+    HandOver<std::unique_ptr<Text>> empty_;
+    HandOver<std::unique_ptr<Text>> filled_;
+    std::unique_ptr<Text> current_;
     std::exception_ptr failure_; // set by the writer before it closes empty_
     std::thread writer_;
 };

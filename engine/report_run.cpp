@@ -39,7 +39,9 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
                  const Module1& module, Platform& platform, ReportFile& report)
 {
     ReportWriter out(report);
-    appendHeader(out.text(), levelFile, names.scoreFile);
+    std::string text;
+    appendHeader(text, levelFile, names.scoreFile);
+    out.append(text);
 
     const std::uint64_t length = files.levels.length();
     const std::uint64_t total = levelCount(length);
@@ -58,10 +60,10 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
                 continue;
             ++selected;
             if (longLayout)
-                appendLongEntry(out.text(), n, level, score);
+                out.wrote(putLongEntry(out.room(longEntryMax), n, level, score));
             else
-                shortLayout.appendEntry(out.text(), n, wholeRecords && n == total);
-            out.flushIfFull();
+                out.wrote(
+                    shortLayout.putEntry(out.room(ShortLayout::entryMax), n, wholeRecords && n == total));
         }
     }
 
@@ -69,7 +71,9 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
     if (files.levels.bytesRead() < total * LevelRecord::size)
         throw FileError(fileProblem("read", "level file", levelFile, "it became shorter while it was read"));
 
-    appendFooter(out.text(), selected, total, platform.dateTimeText());
+    text.clear();
+    appendFooter(text, selected, total, platform.dateTimeText());
+    out.append(text);
     out.finish();
     report.commit();
 }
