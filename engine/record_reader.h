@@ -1,5 +1,4 @@
-// Reading a game file's fixed-size records in order, a bounded block at a
-// time.
+// Reading a game file's fixed-size records, a block at a time.
 #pragma once
 
 #include <cstdint>
@@ -22,36 +21,26 @@ public:
     // A reader for a file that is not there: every record reads as zeros.
     static RecordReader absent(std::size_t recordSize);
 
-    // The next record, starting with the first. Bytes beyond the end of the
-    // file read as zeros. Throws FileError when the file cannot be read.
-    std::span<const std::uint8_t> next();
-
-    // Reads the next records into `block`, a whole number of records. Bytes
-    // beyond the end of the file read as zeros. Throws FileError when the
-    // file cannot be read.
-    void read(std::span<std::uint8_t> block);
+    // Reads `block` from the file's byte `offset` on and returns how many
+    // bytes the file had for it; the bytes beyond the end of the file read
+    // as zeros. Several threads may read one file so at once. Throws
+    // FileError when the file cannot be read.
+    std::size_t readAt(std::span<std::uint8_t> block, std::uint64_t offset) const;
 
     // The open file's length in bytes now, whatever has become of its name;
     // 0 for an absent file.
     std::uint64_t length() const;
-
-    // How many bytes of the file have been read so far.
-    std::uint64_t bytesRead() const { return bytesRead_; }
 
     const std::filesystem::path& path() const { return path_; }
     bool isPresent() const { return static_cast<bool>(file_); }
 
 private:
     RecordReader(os::FileHandle file, std::filesystem::path path, std::size_t recordSize, std::string role);
-    void fillBlock();
 
     os::FileHandle file_;
     std::filesystem::path path_;
     std::string role_;
     std::size_t recordSize_;
-    std::vector<std::uint8_t> block_;
-    std::size_t offset_; // of the next record within block_
-    std::uint64_t bytesRead_ = 0;
 };
 
 // The score file that belongs with the derived name `derived`: the file of

@@ -1,19 +1,18 @@
 #include "engine/report_pipeline.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
-#include "engine/records.h"
+#include "engine/file_error.h"
 
 namespace varnolo {
 
 namespace {
 
-// Blocks on each side: one being worked on, one being read or written.
-constexpr std::size_t buffersInFlight = 2;
+// Chunks that can be listed or waiting at once.
+constexpr std::size_t slotCount = 2 * ChunkLister::workerCount;
 
-// Reads into a buffer that starts at a page boundary: the kernel copies a
+// Reads go into buffers that start at a page boundary: the kernel copies a
 // large read into an unaligned buffer at a third of the speed.
 constexpr std::align_val_t pageAlignment{4096};
 
@@ -30,170 +29,106 @@ AlignedBytes alignedBytes(std::size_t size)
 
 } // namespace
 
-struct RecordBlocks::Buffer {
-    static constexpr std::size_t levelBytes = recordsPerBlock * LevelRecord::size;
-    static constexpr std::size_t scoreBytes = recordsPerBlock * ScoreRecord::size;
-
-    AlignedBytes levels = alignedBytes(levelBytes);
-    AlignedBytes scores = alignedBytes(scoreBytes);
-    std::size_t count = 0;
-    std::exception_ptr failure;
-};
-
-RecordBlocks::RecordBlocks(RecordReader& levels, RecordReader& scores, std::uint64_t total)
+ChunkLister::ChunkLister(const RecordReader& levels, const RecordReader& scores, std::uint64_t total,
+                         List list)
+    : levels_(levels)
+    , scores_(scores)
+    , total_(total)
+    , chunkCount_((total + recordsPerChunk - 1) / recordsPerChunk)
+    , list_(std::move(list))
+    , slots_(slotCount)
 {
-    for (std::size_t i = 0; i < buffersInFlight; ++i)
-        empty_.put(std::make_unique<Buffer>());
-    reader_ = std::thread([this, &levels, &scores, total] { readAll(levels, scores, total); });
+    for (std::size_t worker = 0; worker < workerCount; ++worker)
+        workers_.emplace_back([this, worker] { work(worker); });
 }
 
-RecordBlocks::~RecordBlocks()
+ChunkLister::~ChunkLister()
 {
-    empty_.close();
-    filled_.close();
-    reader_.join();
-}
-
-namespace {
-
-// Score records, read several blocks at a time and handed out a block at a
-// time: reads of a few pages from a second file between the large reads of
-// the level file take the kernel several times as long.
-class ScoreStage {
-public:
-    static constexpr std::size_t records = 8 * RecordBlocks::recordsPerBlock;
-
-    explicit ScoreStage(RecordReader& scores)
-        : scores_(scores)
-    {}
-
-    // Copies the next `count` records to `to`; `left` records, these
-    // included, are still to come.
-    void copy(std::uint8_t* to, std::size_t count, std::uint64_t left)
     {
-        if (offset_ == size_) {
-            size_ = static_cast<std::size_t>(std::min<std::uint64_t>(left, records)) * ScoreRecord::size;
-            scores_.read({bytes_.get(), size_});
-            offset_ = 0;
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void ChunkLister::work(std::size_t worker)
+{
+    // Score records are read a chunk at a time: reads of a few pages from a
+    // second file between the large reads of the level file take the
+    // kernel several times as long.
+    const AlignedBytes levelBlock = alignedBytes(recordsPerBlock * LevelRecord::size);
+    const AlignedBytes scoreChunk = alignedBytes(recordsPerChunk * ScoreRecord::size);
+    for (std::uint64_t index = worker; index < chunkCount_; index += workerCount) {
+        Chunk* chunk = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || index < released_ + slotCount; });
+            if (stopping_)
+                return;
+            chunk = &slots_[index % slotCount];
+            chunk->index = index;
+            chunk->done = false;
         }
-        std::memcpy(to, bytes_.get() + offset_, count * ScoreRecord::size);
-        offset_ += count * ScoreRecord::size;
-    }
-
-private:
-    RecordReader& scores_;
-    AlignedBytes bytes_ = alignedBytes(records * ScoreRecord::size);
-    std::size_t size_ = 0;
-    std::size_t offset_ = 0;
-};
-
-} // namespace
-
-void RecordBlocks::readAll(RecordReader& levels, RecordReader& scores, std::uint64_t total)
-{
-    ScoreStage stage(scores);
-    for (std::uint64_t left = total;;) {
-        std::optional<std::unique_ptr<Buffer>> buffer = empty_.take();
-        if (!buffer)
-            return; // the run stopped early
-        Buffer& b = **buffer;
-        b.count = static_cast<std::size_t>(std::min<std::uint64_t>(left, recordsPerBlock));
-        try {
-            levels.read({b.levels.get(), b.count * LevelRecord::size});
-            stage.copy(b.scores.get(), b.count, left);
-        } catch (...) {
-            b.failure = std::current_exception();
+        listChunk(*chunk, index, levelBlock.get(), scoreChunk.get());
+        {
+            std::lock_guard lock(mutex_);
+            chunk->done = true;
         }
-        const bool last = b.count == 0 || b.failure;
-        left -= b.count;
-        filled_.put(std::move(*buffer));
-        if (last)
-            return;
+        changed_.notify_all();
+        if (chunk->failure)
+            return; // next() stops at this chunk
     }
 }
 
-RecordBlocks::Block RecordBlocks::next()
+void ChunkLister::listChunk(Chunk& chunk, std::uint64_t index, std::uint8_t* levelBlock,
+                            std::uint8_t* scoreChunk) const
 {
-    if (current_)
-        empty_.put(std::move(current_));
-    std::optional<std::unique_ptr<Buffer>> buffer = filled_.take();
-    if (!buffer)
-        return {};
-    current_ = std::move(*buffer);
-    if (current_->failure)
-        std::rethrow_exception(current_->failure);
-    const std::size_t n = current_->count;
-    return {
-        {current_->levels.get(), n * LevelRecord::size}, {current_->scores.get(), n * ScoreRecord::size}, n};
-}
-
-ReportWriter::ReportWriter(ReportFile& report)
-    : current_(std::make_unique<Text>())
-{
-    for (std::size_t i = 1; i < buffersInFlight; ++i)
-        empty_.put(std::make_unique<Text>());
-    writer_ = std::thread([this, &report] { writeAll(report); });
-}
-
-ReportWriter::~ReportWriter()
-{
-    filled_.close();
-    if (writer_.joinable())
-        writer_.join();
-}
-
-void ReportWriter::writeAll(ReportFile& report)
-{
-    // An empty pointer ends the text.
-    while (std::optional<std::unique_ptr<Text>> text = filled_.take()) {
-        if (!*text)
-            return;
-        try {
-            report.write({(*text)->bytes.get(), (*text)->size});
-        } catch (...) {
-            failure_ = std::current_exception();
-            empty_.close();
-            return;
+    chunk.selected = 0;
+    chunk.end = chunk.text.get();
+    chunk.numbers.clear();
+    chunk.failure = nullptr;
+    const std::uint64_t first = index * recordsPerChunk;
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(recordsPerChunk, total_ - first));
+    try {
+        scores_.readAt({scoreChunk, count * ScoreRecord::size}, first * ScoreRecord::size);
+        for (std::size_t done = 0; done < count; done += recordsPerBlock) {
+            const std::size_t n = std::min(recordsPerBlock, count - done);
+            // A level file cut short while it is read would list blank levels.
+            if (levels_.readAt({levelBlock, n * LevelRecord::size}, (first + done) * LevelRecord::size) <
+                n * LevelRecord::size)
+                throw FileError(
+                    fileProblem("read", "level file", levels_.path(), "it became shorter while it was read"));
+            for (std::size_t i = 0; i < n; ++i) {
+                const LevelRecord level(std::span<const std::uint8_t, LevelRecord::size>(
+                    levelBlock + i * LevelRecord::size, LevelRecord::size));
+                const ScoreRecord score(std::span<const std::uint8_t, ScoreRecord::size>(
+                    scoreChunk + (done + i) * ScoreRecord::size, ScoreRecord::size));
+                list_(chunk, level, score, first + done + i + 1);
+            }
         }
-        (*text)->size = 0;
-        empty_.put(std::move(*text));
+    } catch (...) {
+        chunk.failure = std::current_exception();
     }
 }
 
-void ReportWriter::append(std::string_view text)
+const ChunkLister::Chunk* ChunkLister::next()
 {
-    while (!text.empty()) {
-        const std::size_t part = std::min(text.size(), blockBytes);
-        char* at = room(part);
-        std::memcpy(at, text.data(), part);
-        wrote(at + part);
-        text.remove_prefix(part);
+    std::unique_lock lock(mutex_);
+    if (next_ > 0) {
+        ++released_; // the chunk handed out last
+        changed_.notify_all();
     }
-}
-
-void ReportWriter::handOver()
-{
-    filled_.put(std::move(current_));
-    std::optional<std::unique_ptr<Text>> next = empty_.take();
-    if (!next)
-        rethrowFailure();
-    current_ = std::move(*next);
-}
-
-void ReportWriter::finish()
-{
-    filled_.put(std::move(current_));
-    filled_.put(nullptr);
-    writer_.join();
-    if (failure_)
-        rethrowFailure();
-}
-
-void ReportWriter::rethrowFailure()
-{
-    if (writer_.joinable())
-        writer_.join();
-    std::rethrow_exception(failure_);
+    if (next_ == chunkCount_)
+        return nullptr;
+    Chunk& chunk = slots_[next_ % slotCount];
+    const std::uint64_t wanted = next_;
+    changed_.wait(lock, [&] { return chunk.done && chunk.index == wanted; });
+    ++next_;
+    if (chunk.failure)
+        std::rethrow_exception(chunk.failure);
+    return &chunk;
 }
 
 } // namespace varnolo

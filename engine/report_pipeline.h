@@ -1,146 +1,81 @@
-// The report run's input and output, each on a thread of its own, so that
-// reading the game files, formatting the report and writing it overlap and a
-// run costs about as much as its slowest part. Both sides hand over a few
-// fixed blocks of about 1 MiB, so memory stays the same for any file.
+// The records of a report run, read and listed a chunk at a time by a few
+// worker threads at once: each worker reads its chunk of both game files
+// into buffers of its own and lists the chunk's selected levels, and the
+// chunks come out in order. Reading and listing so share the machine's
+// cores, and a run's memory is the same for any size of file.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/record_reader.h"
-#include "engine/report_file.h"
+#include "engine/records.h"
+#include "engine/report_layout.h"
 
 namespace varnolo {
 
-// Items passed from one thread to another. The taker waits for an item;
-// closing the queue drops what it holds and wakes every waiting taker.
-template <typename Item>
-class HandOver {
+class ChunkLister {
 public:
-    void put(Item item)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            items_.push_back(std::move(item));
-        }
-        ready_.notify_one();
-    }
+    static constexpr std::size_t recordsPerBlock = 2048; // read at a time: 1.125 MiB of levels, whole pages
+    static constexpr std::size_t recordsPerChunk = 8 * recordsPerBlock;
+    static constexpr std::size_t workerCount = 2;
 
-    // The next item, or nothing once the queue is closed.
-    std::optional<Item> take()
-    {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return closed_ || !items_.empty(); });
-        if (closed_)
-            return std::nullopt;
-        Item item = std::move(items_.front());
-        items_.pop_front();
-        return item;
-    }
+    // What the listing made of one chunk of records.
+    struct Chunk {
+        std::uint64_t index = 0;
+        std::uint64_t selected = 0; // levels listed
+        // Room for a long entry of every record; `end` is where the entries end.
+        std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(recordsPerChunk * longEntryMax);
+        char* end = text.get();
+        std::vector<std::uint64_t> numbers; // for a layout that is written in order
+        std::exception_ptr failure;
+        bool done = false;
 
-    void close()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            closed_ = true;
-        }
-        ready_.notify_all();
-    }
+        std::string_view entries() const { return {text.get(), static_cast<std::size_t>(end - text.get())}; }
+    };
+
+    // Called for every record, with level record n, score record n and n
+    // (from 1); it lists what it selects into the chunk.
+    using List = std::function<void(Chunk&, const LevelRecord&, const ScoreRecord&, std::uint64_t)>;
+
+    // Lists the first `total` records of `levels` and `scores`, which must
+    // outlive this object, with `list`, which must be safe to call from
+    // several threads at once for different chunks.
+    ChunkLister(const RecordReader& levels, const RecordReader& scores, std::uint64_t total, List list);
+    ~ChunkLister();
+    ChunkLister(const ChunkLister&) = delete;
+    ChunkLister& operator=(const ChunkLister&) = delete;
+
+    // The next chunk, valid until the next call; nullptr after the last.
+    // Throws the FileError its reading met.
+    const Chunk* next();
 
 private:
+    void work(std::size_t worker);
+    void listChunk(Chunk& chunk, std::uint64_t index, std::uint8_t* levelBlock,
+                   std::uint8_t* scoreChunk) const;
+
+    const RecordReader& levels_;
+    const RecordReader& scores_;
+    const std::uint64_t total_;
+    const std::uint64_t chunkCount_;
+    const List list_;
+
     std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<Item> items_;
-    bool closed_ = false;
-};
-
-// Records of both game files, read ahead a block at a time: level record n
-// and score record n stand at the same place in a block.
-class RecordBlocks {
-public:
-    static constexpr std::size_t recordsPerBlock = 2048; // 1.125 MiB of levels, a whole number of pages
-
-    struct Block {
-        std::span<const std::uint8_t> levels;
-        std::span<const std::uint8_t> scores;
-        std::size_t count = 0; // records in the block
-    };
-
-    // Reads the first `total` records of `levels` and `scores`, which must
-    // outlive this object.
-    RecordBlocks(RecordReader& levels, RecordReader& scores, std::uint64_t total);
-    ~RecordBlocks();
-    RecordBlocks(const RecordBlocks&) = delete;
-    RecordBlocks& operator=(const RecordBlocks&) = delete;
-
-    // The next block, valid until the next call; empty after the last one.
-    // Throws the FileError the reading met.
-    Block next();
-
-private:
-    struct Buffer;
-    void readAll(RecordReader& levels, RecordReader& scores, std::uint64_t total);
-
-    HandOver<std::unique_ptr<Buffer>> empty_;
-    HandOver<std::unique_ptr<Buffer>> filled_;
-    std::unique_ptr<Buffer> current_;
-    std::thread reader_;
-};
-
-// The report's text, written to the report file a block at a time while the
-// next block is filled.
-class ReportWriter {
-public:
-    static constexpr std::size_t blockBytes = 1 << 20;
-
-    explicit ReportWriter(ReportFile& report);
-    ~ReportWriter();
-    ReportWriter(const ReportWriter&) = delete;
-    ReportWriter& operator=(const ReportWriter&) = delete;
-
-    // Room for `size` characters (at most a block) after the text; say what
-    // was written there with wrote(). When the block has no such room, it
-    // is handed over first. Throws the FileError a write met.
-    char* room(std::size_t size)
-    {
-        if (current_->size + size > blockBytes)
-            handOver();
-        return current_->bytes.get() + current_->size;
-    }
-    void wrote(const char* end) { current_->size = static_cast<std::size_t>(end - current_->bytes.get()); }
-
-    // Adds `text` of any length.
-    void append(std::string_view text);
-
-    // Writes the rest and waits until everything is written. Throws the
-    // FileError a write met.
-    void finish();
-
-private:
-    struct Text {
-        std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(blockBytes);
-        std::size_t size = 0;
-    };
-
-    void handOver();
-    void writeAll(ReportFile& report);
-    [[noreturn]] void rethrowFailure();
-
-    HandOver<std::unique_ptr<Text>> empty_;
-    HandOver<std::unique_ptr<Text>> filled_;
-    std::unique_ptr<Text> current_;
-    std::exception_ptr failure_; // set by the writer before it closes empty_
-    std::thread writer_;
+    std::condition_variable changed_;
+    std::vector<Chunk> slots_;   // chunk k is listed into slots_[k % size]
+    std::uint64_t released_ = 0; // chunks the reader of next() is done with
+    std::uint64_t next_ = 0;     // the chunk next() hands out next
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
 };
 
 } // namespace varnolo

@@ -1,5 +1,7 @@
 #include "engine/report_run.h"
 
+#include <memory>
+
 #include "engine/file_error.h"
 #include "engine/names.h"
 #include "engine/record_reader.h"
@@ -38,43 +40,53 @@ std::vector<std::filesystem::path> pathsOf(const GameFiles& files, const Derived
 void writeReport(const std::string& levelFile, const DerivedNames& names, GameFiles& files,
                  const Module1& module, Platform& platform, ReportFile& report)
 {
-    ReportWriter out(report);
     std::string text;
     appendHeader(text, levelFile, names.scoreFile);
-    out.append(text);
+    report.write(text);
 
     const std::uint64_t length = files.levels.length();
     const std::uint64_t total = levelCount(length);
     const bool wholeRecords = length % LevelRecord::size == 0;
     const bool longLayout = module.longLayout();
+    ChunkLister lister(
+        files.levels, files.scores, total,
+        [&](ChunkLister::Chunk& chunk, const LevelRecord& level, const ScoreRecord& score, std::uint64_t n) {
+            if (!module.isSelected(level, score))
+                return;
+            ++chunk.selected;
+            if (longLayout)
+                chunk.end = putLongEntry(chunk.end, n, level, score);
+            else
+                chunk.numbers.push_back(n);
+        });
+
+    // The long layout's entries are written a chunk at a time; the short
+    // layout's, whose line ends depend on every entry before them, are put
+    // together here in order and written a block at a time.
+    constexpr std::size_t blockBytes = 1 << 20;
+    const auto block = std::make_unique_for_overwrite<char[]>(blockBytes + ShortLayout::entryMax);
+    char* at = block.get();
+    const auto writeBlock = [&] {
+        report.write({block.get(), static_cast<std::size_t>(at - block.get())});
+        at = block.get();
+    };
     ShortLayout shortLayout;
     std::uint64_t selected = 0;
-    std::uint64_t n = 0;
-    RecordBlocks blocks(files.levels, files.scores, total);
-    for (RecordBlocks::Block block; (block = blocks.next()).count > 0;) {
-        for (std::size_t i = 0; i < block.count; ++i) {
-            ++n;
-            const LevelRecord level(block.levels.subspan(i * LevelRecord::size).first<LevelRecord::size>());
-            const ScoreRecord score(block.scores.subspan(i * ScoreRecord::size).first<ScoreRecord::size>());
-            if (!module.isSelected(level, score))
-                continue;
-            ++selected;
-            if (longLayout)
-                out.wrote(putLongEntry(out.room(longEntryMax), n, level, score));
-            else
-                out.wrote(
-                    shortLayout.putEntry(out.room(ShortLayout::entryMax), n, wholeRecords && n == total));
+    while (const ChunkLister::Chunk* chunk = lister.next()) {
+        selected += chunk->selected;
+        if (longLayout)
+            report.write(chunk->entries());
+        for (const std::uint64_t n : chunk->numbers) {
+            at = shortLayout.putEntry(at, n, wholeRecords && n == total);
+            if (at - block.get() >= static_cast<std::ptrdiff_t>(blockBytes))
+                writeBlock();
         }
     }
-
-    // A level file cut short while it was read would list blank levels.
-    if (files.levels.bytesRead() < total * LevelRecord::size)
-        throw FileError(fileProblem("read", "level file", levelFile, "it became shorter while it was read"));
+    writeBlock();
 
     text.clear();
     appendFooter(text, selected, total, platform.dateTimeText());
-    out.append(text);
-    out.finish();
+    report.write(text);
     report.commit();
 }
 
