@@ -10,7 +10,7 @@ namespace varnolo {
 namespace {
 
 // Chunks that can be listed or waiting at once.
-constexpr std::size_t slotCount = 2 * ChunkLister::workerCount;
+constexpr std::size_t slotCount = ChunkLister::workerCount + 1;
 
 // Reads go into buffers that start at a page boundary: the kernel copies a
 // large read into an unaligned buffer at a third of the speed.

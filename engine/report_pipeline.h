@@ -26,7 +26,7 @@ class ChunkLister {
 public:
     static constexpr std::size_t recordsPerBlock = 2048; // read at a time: 1.125 MiB of levels, whole pages
     static constexpr std::size_t recordsPerChunk = 8 * recordsPerBlock;
-    static constexpr std::size_t workerCount = 2;
+    static constexpr std::size_t workerCount = 3;
 
     // What the listing made of one chunk of records.
     struct Chunk {
