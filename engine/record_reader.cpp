@@ -52,15 +52,13 @@ std::string lookupProblem(const std::filesystem::path& derived, const std::files
 
 } // namespace
 
-RecordReader::RecordReader(os::FileHandle file, std::filesystem::path path, std::size_t recordSize,
-                           std::string role)
+RecordReader::RecordReader(os::FileHandle file, std::filesystem::path path, std::string role)
     : file_(std::move(file))
     , path_(std::move(path))
     , role_(std::move(role))
-    , recordSize_(recordSize)
 {}
 
-RecordReader RecordReader::open(const std::filesystem::path& path, std::size_t recordSize, std::string role)
+RecordReader RecordReader::open(const std::filesystem::path& path, std::string role)
 {
     if (holdsNul(path.string()))
         throw FileError(fileProblem("open", role, path, nulReason));
@@ -69,12 +67,12 @@ RecordReader RecordReader::open(const std::filesystem::path& path, std::size_t r
         throw FileError(fileProblem("open", role, path, lastErrorReason()));
     if (const std::string reason = unreadableReason(file); !reason.empty())
         throw FileError(fileProblem("open", role, path, reason));
-    return RecordReader(std::move(file), path, recordSize, std::move(role));
+    return RecordReader(std::move(file), path, std::move(role));
 }
 
-RecordReader RecordReader::absent(std::size_t recordSize)
+RecordReader RecordReader::absent()
 {
-    return RecordReader(os::FileHandle(), {}, recordSize, {});
+    return RecordReader(os::FileHandle(), {}, {});
 }
 
 std::size_t RecordReader::readAt(std::span<std::uint8_t> block, std::uint64_t offset) const

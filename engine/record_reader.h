@@ -1,11 +1,10 @@
-// Reading a game file's fixed-size records, a block at a time.
+// Reading a game file's records, a block at a time from any place in it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/os_file.h"
 
@@ -16,10 +15,10 @@ public:
     // Opens a regular file for reading only; throws FileError naming the file
     // (as `role`, e.g. "level file") and the reason when it cannot. The type
     // is checked on the open file, so a pipe swapped in never makes it wait.
-    static RecordReader open(const std::filesystem::path& path, std::size_t recordSize, std::string role);
+    static RecordReader open(const std::filesystem::path& path, std::string role);
 
     // A reader for a file that is not there: every record reads as zeros.
-    static RecordReader absent(std::size_t recordSize);
+    static RecordReader absent();
 
     // Reads `block` from the file's byte `offset` on and returns how many
     // bytes the file had for it; the bytes beyond the end of the file read
@@ -35,12 +34,11 @@ public:
     bool isPresent() const { return static_cast<bool>(file_); }
 
 private:
-    RecordReader(os::FileHandle file, std::filesystem::path path, std::size_t recordSize, std::string role);
+    RecordReader(os::FileHandle file, std::filesystem::path path, std::string role);
 
     os::FileHandle file_;
     std::filesystem::path path_;
     std::string role_;
-    std::size_t recordSize_;
 };
 
 // The score file that belongs with the derived name `derived`: the file of

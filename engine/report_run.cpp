@@ -22,10 +22,10 @@ struct GameFiles {
 
 GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
 {
-    RecordReader levels = RecordReader::open(levelFile, LevelRecord::size, "level file");
+    RecordReader levels = RecordReader::open(levelFile, "level file");
     const std::filesystem::path scoreFile = locateScoreFile(names.scoreFile);
-    RecordReader scores = scoreFile.empty() ? RecordReader::absent(ScoreRecord::size)
-                                            : RecordReader::open(scoreFile, ScoreRecord::size, "score file");
+    RecordReader scores =
+        scoreFile.empty() ? RecordReader::absent() : RecordReader::open(scoreFile, "score file");
     return {std::move(levels), std::move(scores)};
 }
 

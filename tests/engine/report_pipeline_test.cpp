@@ -68,8 +68,8 @@ TEST_P(ChunkListerTest, ListsEveryRecordInOrder)
     TempDir dir;
     dir.write("L.LVL", numberedLevels(c.levels));
     dir.write("L.GHS", numberedScores(c.scores));
-    const RecordReader levels = RecordReader::open(dir / "L.LVL", LevelRecord::size, "level file");
-    const RecordReader scores = RecordReader::open(dir / "L.GHS", ScoreRecord::size, "score file");
+    const RecordReader levels = RecordReader::open(dir / "L.LVL", "level file");
+    const RecordReader scores = RecordReader::open(dir / "L.GHS", "score file");
 
     ChunkLister lister(levels, scores, c.levels, noteRecords);
     std::uint64_t n = 0;
@@ -100,8 +100,8 @@ TEST(ChunkLister, StopsWhenGivenUpEarly)
 {
     TempDir dir;
     dir.write("L.LVL", numberedLevels(6 * chunk));
-    const RecordReader levels = RecordReader::open(dir / "L.LVL", LevelRecord::size, "level file");
-    const RecordReader scores = RecordReader::absent(ScoreRecord::size);
+    const RecordReader levels = RecordReader::open(dir / "L.LVL", "level file");
+    const RecordReader scores = RecordReader::absent();
     ChunkLister lister(levels, scores, 6 * chunk, noteRecords);
     ASSERT_NE(lister.next(), nullptr);
 }
