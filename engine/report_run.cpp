@@ -6,7 +6,7 @@
 #include "engine/names.h"
 #include "engine/record_reader.h"
 #include "engine/report_layout.h"
-#include "engine/report_pipeline.h"
+#include "engine/chunk_lister.h"
 
 namespace varnolo {
 

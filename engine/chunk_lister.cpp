@@ -1,4 +1,4 @@
-#include "engine/report_pipeline.h"
+#include "engine/chunk_lister.h"
 
 #include <algorithm>
 #include <new>

@@ -7,7 +7,7 @@
 
 #include "engine/file_error.h"
 #include "engine/records.h"
-#include "engine/report_pipeline.h"
+#include "engine/chunk_lister.h"
 #include "engine/report_run.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
