@@ -1,22 +1,24 @@
 // Measures filling the main window's file list from a folder of 100,000
-// files against listing that folder with std::filesystem, in the same run.
-// The goal is at most three times the plain listing; the ratio is printed.
+// files against its floor, in interleaved rounds (see rounds.h): a raw
+// readdir that keeps the regular files whose names do not start with a dot
+// and sorts them ignoring case, the least any file list has to do.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include <dirent.h>
+#include <sys/stat.h>
 
+#include "rounds.h"
 #include "support/temp_folder.h"
-#include "time_keeper.h"
 #include "windows/file_list.h"
 #include "windows/folder_listing.h"
 
@@ -28,7 +30,8 @@ namespace {
 
 constexpr int fileCount = 100'000;
 
-// Files with names of mixed case and kinds, as a big level collection has.
+// Files with names of mixed case and kinds, as a big level collection has,
+// and a few folders and hidden files that the list leaves out.
 void makeFiles(const fs::path& folder)
 {
     const char* kinds[] = {".lvl", ".GHS", ".txt", ".LVL", ""};
@@ -37,15 +40,49 @@ void makeFiles(const fs::path& folder)
             (i % 3 ? "Level" : "tour") + std::to_string(i * 7919 % fileCount) + kinds[i % 5];
         std::ofstream(folder / name).put('x');
     }
+    for (int i = 0; i < 100; ++i) {
+        fs::create_directory(folder / ("Folder" + std::to_string(i)));
+        std::ofstream(folder / (".hidden" + std::to_string(i))).put('x');
+    }
 }
 
-void plainListing(benchmark::State& state, const fs::path& folder)
+bool isRegular(const fs::path& folder, const dirent& entry)
+{
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_REG;
+    struct stat status {};
+    return ::stat((folder / entry.d_name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void floorListing(benchmark::State& state, const fs::path& folder)
 {
     for (auto _ : state) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        benchmark::DoNotOptimize(names.data());
+        struct Keyed {
+            std::string key;
+            std::string name;
+        };
+        std::vector<Keyed> files;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) {
+            state.SkipWithError("cannot open the folder");
+            break;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.' || !isRegular(folder, *entry))
+                continue;
+            std::string name(entry->d_name);
+            std::string key(name);
+            std::transform(key.begin(), key.end(), key.begin(), lower);
+            files.push_back({std::move(key), std::move(name)});
+        }
+        ::closedir(dir);
+        std::sort(files.begin(), files.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        benchmark::DoNotOptimize(files.data());
     }
 }
 
@@ -69,23 +106,18 @@ int runAll()
     std::printf("Making %d files...\n", fileCount);
     std::fflush(stdout);
     makeFiles(folder.path());
-    benchmark::RegisterBenchmark("listing/std::filesystem",
-                                 [&](benchmark::State& s) { plainListing(s, folder.path()); })
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("listing/file list",
-                                 [&](benchmark::State& s) { fillFileList(s, folder.path()); })
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    TimeKeeper times(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
-                                           : benchmark::ConsoleReporter::OO_None);
+    std::vector<Measured> cases{{"file list " + std::to_string(fileCount), 2.0,
+                                 [&](benchmark::State& s) { floorListing(s, folder.path()); },
+                                 [&](benchmark::State& s) { fillFileList(s, folder.path()); }}};
+    const int rounds = roundCount(11);
+    registerRounds(cases, rounds);
+    RunTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);
-    const auto plain = times.seconds("listing/std::filesystem");
-    const auto filled = times.seconds("listing/file list");
-    if (plain && filled)
-        std::printf("\nFilling the file list / listing the folder, %d files (goal: at most 3.00): %.2f\n",
-                    fileCount, *filled / *plain);
-    return 0;
+    for (const std::string& failure : times.failures())
+        std::printf("failed: %s\n", failure.c_str());
+    std::printf("\nFilling the file list against a raw readdir that keeps the regular, not hidden\n"
+                "files and sorts them ignoring case:\n");
+    return printRounds(cases, rounds, times) && times.failures().empty() ? 0 : 1;
 }
 
 } // namespace varnolo::bench

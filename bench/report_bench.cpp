@@ -1,39 +1,44 @@
-// Measures the whole report run on a 1,000,000-level file against a plain
-// buffered loop that reads the same game files and writes as many bytes,
-// in the long and the short layout, and shows that the run's peak memory
-// does not grow with the level file.
+// Measures the whole report run against the floor of the same kind, in
+// interleaved rounds (see rounds.h), on generated level files of 1,000,000
+// levels, or of the sizes in VARNOLO_BENCH_LEVELS (e.g. "1000000,4000000"):
 //
-// The goal is a report that takes at most twice the plain loop. The ratio
-// is printed, not asserted: it is a measurement, and machines differ. The
-// report replaces an earlier one by renaming the finished file over it,
-// which on ext4 starts writing the new file out at once; the ratio for a
-// report written to a new name shows what that costs.
+// - a report to a new name against reading both game files and writing as
+//   many bytes to a new file;
+// - a report replacing an earlier one against the same, written to a
+//   temporary file that is renamed over an old file of that size, as the
+//   report is; on ext4 a rename over a big file pays for discarding it;
+// - the short layout and a selective filter against the new-name floor.
+//
+// It also shows that the run's peak memory stays flat from 100,000 levels
+// to the largest size. Ratios are printed, not asserted: machines differ.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <memory>
 #include <optional>
-#include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/module1.h"
 #include "engine/report_file.h"
 #include "engine/report_run.h"
 #include "peak_memory.h"
+#include "rounds.h"
 #include "support/fake_desktop.h"
 #include "support/filter_values.h"
 #include "support/game_files.h"
 #include "support/temp_folder.h"
-#include "time_keeper.h"
 
 namespace fs = std::filesystem;
 
@@ -45,23 +50,22 @@ using testing::GameFiles;
 using testing::TempDir;
 using testing::writeGameFiles;
 
-constexpr std::uint64_t bigCount = 1'000'000; // 576 MB of levels, 10 MB of scores
-constexpr std::uint64_t smallCount = 100'000; // the second size for the memory check
-constexpr benchmark::IterationCount timedRuns = 3;
-constexpr std::size_t plainBufferBytes = 1 << 20;
+constexpr std::uint64_t smallCount = 100'000; // the small size of the memory check
+constexpr std::size_t floorBlockBytes = 1 << 20;
 
-enum class Layout { Long, Short };
+enum class Filter { LongEveryLevel, ShortEveryLevel, LongHardAndDeadly };
 
-// The whole report run on `files`, written to `report`. Returns why it
-// failed, or nothing.
-std::optional<std::string> runReport(const GameFiles& files, Layout layout, const fs::path& report)
+// The whole report run on `files`, written to `report`, with the filter
+// dialog's initial values (every level) changed as `filter` says. Returns
+// why it failed, or nothing.
+std::optional<std::string> runReport(const GameFiles& files, Filter filter, const fs::path& report)
 {
     testing::FakeDesktop desktop;
-    // The filter dialog's initial values select every level; only the
-    // layout is chosen.
-    desktop.filter = [layout](Module1& module) {
+    desktop.filter = [filter](Module1& module) {
         FilterDialogValues values = testing::initialFilter();
-        values.optLong = layout == Layout::Long;
+        values.optLong = filter != Filter::ShortEveryLevel;
+        if (filter == Filter::LongHardAndDeadly)
+            values.chkNoRat = values.chkKids = values.chkEasy = values.chkMed = false;
         module.commit(values);
         return FilterAnswer::Continue;
     };
@@ -78,159 +82,173 @@ std::optional<std::string> runReport(const GameFiles& files, Layout layout, cons
     return std::nullopt;
 }
 
-// Reads `path` from start to end; returns the bytes read.
-std::uint64_t readAll(const fs::path& path, std::vector<char>& buffer)
-{
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
-    if (!file)
-        throw std::runtime_error("cannot open " + path.string());
-    std::uint64_t total = 0;
-    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
-        total += got;
-    std::fclose(file);
-    return total;
-}
-
-// Writes `bytes` bytes of `buffer`, over and over, to `path`.
-void writeBytes(const fs::path& path, const std::vector<char>& buffer, std::uint64_t bytes)
-{
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot create " + path.string());
-    bool ok = true;
-    for (std::uint64_t left = bytes; ok && left > 0;) {
-        const std::size_t n = std::min<std::uint64_t>(left, buffer.size());
-        ok = std::fwrite(buffer.data(), 1, n, file) == n;
-        left -= n;
+// A page-aligned block for the floor's reads and writes.
+struct Block {
+    Block()
+        : bytes(static_cast<char*>(std::aligned_alloc(4096, floorBlockBytes)))
+    {
+        std::fill_n(bytes.get(), floorBlockBytes, 'x');
     }
-    if (std::fclose(file) != 0 || !ok)
-        throw std::runtime_error("cannot write " + path.string());
-}
-
-// One layout's measurement: what the report run and its baseline work on.
-struct Case {
-    std::string name;
-    Layout layout;
-    GameFiles files;
-    fs::path report;           // written by the report run
-    fs::path plainOutput;      // written by the baseline
-    std::uint64_t readBytes;   // both game files
-    std::uint64_t reportBytes; // the report's size
-    std::optional<std::string> failure;
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> bytes;
 };
 
-// Whether the report at `path` ends by counting all `count` levels as listed.
-bool listsEveryLevel(const fs::path& path, std::uint64_t count)
+[[noreturn]] void failOn(const std::string& what, const fs::path& path)
 {
-    const std::string expected =
-        "Number of levels: " + std::to_string(count) + " of " + std::to_string(count);
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(-200, std::ios::end);
-    const std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return tail.find(expected) != std::string::npos;
+    throw std::runtime_error("cannot " + what + " " + path.string());
 }
 
-// Runs the report once, to check that it lists every level and to learn the
-// size the baseline must write. It also leaves the game files in the page
-// cache, for the report and the baseline alike.
-Case makeCase(std::string name, Layout layout, const GameFiles& files, const TempDir& folder,
-              std::uint64_t count)
+// Reads `path` to its end, a block at a time.
+void readAll(const fs::path& path, Block& block)
 {
-    Case c{.name = name,
-           .layout = layout,
-           .files = files,
-           .report = folder / ("report-" + name + ".txt"),
-           .plainOutput = folder / ("plain-" + name + ".txt"),
-           .readBytes = fs::file_size(files.levels) + fs::file_size(files.scores),
-           .reportBytes = 0,
-           .failure = std::nullopt};
-    if (auto problem = runReport(files, layout, c.report))
-        throw std::runtime_error("the " + name + " report failed: " + *problem);
-    if (!listsEveryLevel(c.report, count))
-        throw std::runtime_error("the " + name + " report does not list every level");
-    c.reportBytes = fs::file_size(c.report);
-    return c;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        failOn("open", path);
+    ssize_t got;
+    while ((got = ::read(fd, block.bytes.get(), floorBlockBytes)) > 0) {
+    }
+    ::close(fd);
+    if (got < 0)
+        failOn("read", path);
 }
 
-void fail(benchmark::State& state, Case& c, const std::string& why)
+// Writes `size` bytes to a new file `path`, a block at a time.
+void writeNew(const fs::path& path, const Block& block, std::uint64_t size)
 {
-    c.failure = why;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        failOn("create", path);
+    bool ok = true;
+    for (std::uint64_t left = size; ok && left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, floorBlockBytes));
+        ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
+        left -= n;
+    }
+    if (::close(fd) != 0 || !ok)
+        failOn("write", path);
+}
+
+void removeIfThere(const fs::path& path)
+{
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// One size of level file and what its cases share.
+struct Input {
+    std::uint64_t count;
+    GameFiles files;
+};
+
+// One case: a filter, and whether the report replaces an earlier one.
+struct Case {
+    std::string name;
+    const Input* input;
+    Filter filter;
+    bool replace;
+    fs::path report;      // written by the run
+    fs::path floorOutput; // written by the floor
+    std::uint64_t reportBytes = 0;
+};
+
+void skip(benchmark::State& state, const std::string& why)
+{
     state.SkipWithError(why.c_str());
 }
 
-// The plain buffered loop: read both game files, write the report's size.
-void baseline(benchmark::State& state, Case& c)
+void floorRun(benchmark::State& state, const Case& c)
 {
-    std::vector<char> buffer(plainBufferBytes);
+    Block block;
+    const fs::path temp = c.floorOutput.string() + ".part";
+    if (!c.replace)
+        removeIfThere(c.floorOutput);
+    try {
+        for (auto _ : state) {
+            readAll(c.input->files.levels, block);
+            readAll(c.input->files.scores, block);
+            if (c.replace) {
+                writeNew(temp, block, c.reportBytes);
+                fs::rename(temp, c.floorOutput);
+            } else {
+                writeNew(c.floorOutput, block, c.reportBytes);
+            }
+        }
+    } catch (const std::exception& error) {
+        skip(state, error.what());
+    }
+}
+
+void projectRun(benchmark::State& state, const Case& c)
+{
+    if (!c.replace)
+        removeIfThere(c.report);
     for (auto _ : state) {
-        try {
-            benchmark::DoNotOptimize(readAll(c.files.levels, buffer) + readAll(c.files.scores, buffer));
-            writeBytes(c.plainOutput, buffer, c.reportBytes);
-        } catch (const std::exception& error) {
-            fail(state, c, error.what());
+        if (auto problem = runReport(c.input->files, c.filter, c.report)) {
+            skip(state, *problem);
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(c.readBytes + c.reportBytes));
 }
 
-// The report run, replacing the report of the run before; with `fresh`,
-// that report is removed first, untimed, so that the run writes a new file.
-void report(benchmark::State& state, Case& c, bool fresh)
+// Whether the report at `path` ends by counting `count` levels.
+bool countsLevels(const fs::path& path, std::uint64_t count)
 {
-    for (auto _ : state) {
-        if (fresh) {
-            state.PauseTiming();
-            fs::remove(c.report);
-            state.ResumeTiming();
-        }
-        if (auto problem = runReport(c.files, c.layout, c.report)) {
-            fail(state, c, *problem);
-            break;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(c.readBytes + c.reportBytes));
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(-200, std::ios::end);
+    const std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return tail.find(" of " + std::to_string(count) + ".") != std::string::npos;
 }
 
-void printSpeed(const TimeKeeper& times, const std::vector<Case>& cases)
+// Runs the report once to learn its size and leave an earlier report for
+// the replacing case; the floor gets an old file of the same size.
+void prepare(Case& c)
 {
-    std::printf("\nReport time / baseline time, %llu levels (goal: at most 2.00):\n",
-                static_cast<unsigned long long>(bigCount));
-    for (const Case& c : cases) {
-        const auto plain = times.seconds("baseline/" + c.name);
-        const auto run = times.seconds("report/" + c.name);
-        const auto fresh = times.seconds("report-new-file/" + c.name);
-        if (c.failure)
-            std::printf("  %-5s layout: failed: %s\n", c.name.c_str(), c.failure->c_str());
-        else if (plain && run && fresh)
-            std::printf("  %-5s layout: %.2f  (report %.0f ms, baseline %.0f ms, report %.1f MB);"
-                        " to a new file: %.2f\n",
-                        c.name.c_str(), *run / *plain, *run * 1e3, *plain * 1e3, c.reportBytes / 1e6,
-                        *fresh / *plain);
-    }
+    if (auto problem = runReport(c.input->files, c.filter, c.report))
+        throw std::runtime_error(c.name + ": " + *problem);
+    if (!countsLevels(c.report, c.input->count))
+        throw std::runtime_error(c.name + ": the report does not count every level");
+    c.reportBytes = fs::file_size(c.report);
+    removeIfThere(c.floorOutput);
+    writeNew(c.floorOutput, Block(), c.reportBytes);
 }
 
-// Runs the report in a child process on each file and prints its peaks.
-// Returns false when a run failed.
-bool printMemory(const GameFiles& small, const GameFiles& big, const TempDir& folder)
+std::vector<std::uint64_t> levelCounts()
+{
+    std::vector<std::uint64_t> counts;
+    if (const char* text = std::getenv("VARNOLO_BENCH_LEVELS")) {
+        std::istringstream in(text);
+        for (std::string item; std::getline(in, item, ',');)
+            if (const std::uint64_t n = std::strtoull(item.c_str(), nullptr, 10); n > 0)
+                counts.push_back(n);
+    }
+    if (counts.empty())
+        counts.push_back(1'000'000);
+    return counts;
+}
+
+// The peak memory of a run in a child process, long and short, at 100,000
+// levels and at `big`. Returns false when a run failed.
+bool printMemory(const Input& small, const Input& big, const TempDir& folder)
 {
     const auto idle = childPeakKiB([] { return true; });
     std::printf("\nPeak resident memory of the report run (a child doing nothing peaks at %ld KiB):\n",
                 idle.value_or(0));
-    for (const Layout layout : {Layout::Long, Layout::Short}) {
-        const auto peakOf = [&](const GameFiles& files) {
-            return childPeakKiB([&] { return !runReport(files, layout, folder / "peak.txt"); });
+    for (const Filter filter : {Filter::LongEveryLevel, Filter::ShortEveryLevel}) {
+        const auto peakOf = [&](const Input& input) {
+            return childPeakKiB([&] { return !runReport(input.files, filter, folder / "peak.txt"); });
         };
         const auto smallPeak = peakOf(small);
         const auto bigPeak = peakOf(big);
-        const char* name = layout == Layout::Long ? "long" : "short";
+        const char* name = filter == Filter::LongEveryLevel ? "long" : "short";
         if (!smallPeak || !bigPeak) {
-            std::printf("  %-5s layout: a run failed\n", name);
+            std::printf("  %-5s: a run failed\n", name);
             return false;
         }
-        std::printf("  %-5s layout: %llu levels %ld KiB, %llu levels %ld KiB, ratio %.2f\n", name,
-                    static_cast<unsigned long long>(smallCount), *smallPeak,
-                    static_cast<unsigned long long>(bigCount), *bigPeak,
+        std::printf("  %-5s: %llu levels %ld KiB, %llu levels %ld KiB, ratio %.2f (goal: flat)\n", name,
+                    static_cast<unsigned long long>(small.count), *smallPeak,
+                    static_cast<unsigned long long>(big.count), *bigPeak,
                     static_cast<double>(*bigPeak) / static_cast<double>(*smallPeak));
     }
     return true;
@@ -239,45 +257,52 @@ bool printMemory(const GameFiles& small, const GameFiles& big, const TempDir& fo
 int runAll()
 {
     TempDir folder;
-    const GameFiles big{folder / "BIG.LVL", folder / "BIG.GHS"};
-    const GameFiles small{folder / "SMALL.LVL", folder / "SMALL.GHS"};
-    std::printf("Making game files of %llu and %llu levels...\n", static_cast<unsigned long long>(bigCount),
-                static_cast<unsigned long long>(smallCount));
+    std::vector<std::unique_ptr<Input>> inputs;
+    for (const std::uint64_t count : levelCounts()) {
+        const std::string stem = "L" + std::to_string(count);
+        inputs.push_back(
+            std::make_unique<Input>(Input{count, {folder / (stem + ".LVL"), folder / (stem + ".GHS")}}));
+    }
+    Input small{smallCount, {folder / "SMALL.LVL", folder / "SMALL.GHS"}};
+    std::printf("Making game files...\n");
     std::fflush(stdout);
-    writeGameFiles(big, bigCount);
-    writeGameFiles(small, smallCount);
+    for (const auto& input : inputs)
+        writeGameFiles(input->files, input->count);
+    writeGameFiles(small.files, small.count);
 
     std::vector<Case> cases;
-    cases.push_back(makeCase("long", Layout::Long, big, folder, bigCount));
-    cases.push_back(makeCase("short", Layout::Short, big, folder, bigCount));
-    for (Case& c : cases) {
-        benchmark::RegisterBenchmark(("baseline/" + c.name).c_str(),
-                                     [&c](benchmark::State& state) { baseline(state, c); })
-            ->Iterations(timedRuns)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("report/" + c.name).c_str(),
-                                     [&c](benchmark::State& state) { report(state, c, false); })
-            ->Iterations(timedRuns)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("report-new-file/" + c.name).c_str(),
-                                     [&c](benchmark::State& state) { report(state, c, true); })
-            ->Iterations(timedRuns)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+    for (const auto& input : inputs) {
+        const std::string size = std::to_string(input->count);
+        const auto add = [&](const std::string& name, Filter filter, bool replace) {
+            const std::string full = name + " " + size;
+            cases.push_back({full, input.get(), filter, replace, folder / ("report " + full + ".txt"),
+                             folder / ("floor " + full + ".txt")});
+        };
+        add("long new", Filter::LongEveryLevel, false);
+        add("long replace", Filter::LongEveryLevel, true);
+        add("short new", Filter::ShortEveryLevel, false);
+        add("selective new", Filter::LongHardAndDeadly, false);
     }
+    for (Case& c : cases)
+        prepare(c);
 
-    TimeKeeper times(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
-                                           : benchmark::ConsoleReporter::OO_None);
+    std::vector<Measured> measured;
+    for (const Case& c : cases) {
+        const double goal = c.filter == Filter::LongEveryLevel ? 1.3 : 1.2;
+        measured.push_back({c.name, goal, [&c](benchmark::State& s) { floorRun(s, c); },
+                            [&c](benchmark::State& s) { projectRun(s, c); }});
+    }
+    const int rounds = roundCount(7);
+    registerRounds(measured, rounds);
+    RunTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);
-    printSpeed(times, cases);
-    const bool memoryMeasured = printMemory(small, big, folder);
-
-    bool failed = !memoryMeasured;
-    for (const Case& c : cases)
-        failed = failed || c.failure.has_value();
-    return failed ? 1 : 0;
+    for (const std::string& failure : times.failures())
+        std::printf("failed: %s\n", failure.c_str());
+    std::printf("\nThe report run against its floor: read both game files and write as many bytes\n"
+                "(\"replace\": to a temporary file renamed over an old one):\n");
+    const bool complete = printRounds(measured, rounds, times);
+    const bool memory = printMemory(small, *inputs.back(), folder);
+    return complete && memory && times.failures().empty() ? 0 : 1;
 }
 
 } // namespace

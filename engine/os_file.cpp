@@ -7,6 +7,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -75,6 +76,21 @@ long readSome(int fd, void* data, std::size_t size)
     return ::_read(fd, data, static_cast<unsigned>(size > 1u << 30 ? 1u << 30 : size));
 }
 
+long readSomeAt(int fd, void* data, std::size_t size, std::uint64_t offset)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (::ReadFile(file, data, static_cast<DWORD>(size > 1u << 30 ? 1u << 30 : size), &got, &at))
+        return static_cast<long>(got);
+    if (::GetLastError() == ERROR_HANDLE_EOF)
+        return 0;
+    errno = EIO;
+    return -1;
+}
+
 long writeSome(int fd, const void* data, std::size_t size)
 {
     return ::_write(fd, data, static_cast<unsigned>(size > 1u << 30 ? 1u << 30 : size));
@@ -140,6 +156,15 @@ long readSome(int fd, void* data, std::size_t size)
     ssize_t got;
     do
         got = ::read(fd, data, size);
+    while (got == -1 && errno == EINTR);
+    return static_cast<long>(got);
+}
+
+long readSomeAt(int fd, void* data, std::size_t size, std::uint64_t offset)
+{
+    ssize_t got;
+    do
+        got = ::pread(fd, data, size, static_cast<off_t>(offset));
     while (got == -1 && errno == EINTR);
     return static_cast<long>(got);
 }

@@ -48,6 +48,10 @@ bool makeBlocking(int fd);
 bool describe(int fd, FileInfo& info);
 // Reads up to `size` bytes; 0 at the end of the file.
 long readSome(int fd, void* data, std::size_t size);
+// Reads up to `size` bytes from the file's byte `offset` on, leaving the
+// place readSome() reads from alone; 0 at the end of the file. Several
+// threads may read one file so at once.
+long readSomeAt(int fd, void* data, std::size_t size, std::uint64_t offset);
 // Writes up to `size` bytes; how many were written.
 long writeSome(int fd, const void* data, std::size_t size);
 bool setMode(int fd, unsigned mode);

@@ -1,15 +1,16 @@
 #include "engine/record_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "engine/file_error.h"
 
 namespace varnolo {
 
 namespace {
-
-constexpr std::size_t blockBytes = 256 * 1024;
 
 // Why the open file cannot be read as a game file, or empty when it can.
 std::string unreadableReason(const os::FileHandle& file)
@@ -51,17 +52,13 @@ std::string lookupProblem(const std::filesystem::path& derived, const std::files
 
 } // namespace
 
-RecordReader::RecordReader(os::FileHandle file, std::filesystem::path path, std::size_t recordSize,
-                           std::string role)
+RecordReader::RecordReader(os::FileHandle file, std::filesystem::path path, std::string role)
     : file_(std::move(file))
     , path_(std::move(path))
     , role_(std::move(role))
-    , recordSize_(recordSize)
-    , block_(std::max<std::size_t>(1, blockBytes / recordSize) * recordSize)
-    , offset_(block_.size())
 {}
 
-RecordReader RecordReader::open(const std::filesystem::path& path, std::size_t recordSize, std::string role)
+RecordReader RecordReader::open(const std::filesystem::path& path, std::string role)
 {
     if (holdsNul(path.string()))
         throw FileError(fileProblem("open", role, path, nulReason));
@@ -70,37 +67,27 @@ RecordReader RecordReader::open(const std::filesystem::path& path, std::size_t r
         throw FileError(fileProblem("open", role, path, lastErrorReason()));
     if (const std::string reason = unreadableReason(file); !reason.empty())
         throw FileError(fileProblem("open", role, path, reason));
-    return RecordReader(std::move(file), path, recordSize, std::move(role));
+    return RecordReader(std::move(file), path, std::move(role));
 }
 
-RecordReader RecordReader::absent(std::size_t recordSize)
+RecordReader RecordReader::absent()
 {
-    return RecordReader(os::FileHandle(), {}, recordSize, {});
+    return RecordReader(os::FileHandle(), {}, {});
 }
 
-std::span<const std::uint8_t> RecordReader::next()
-{
-    if (offset_ == block_.size())
-        fillBlock();
-    const std::span<const std::uint8_t> record(block_.data() + offset_, recordSize_);
-    offset_ += recordSize_;
-    return record;
-}
-
-void RecordReader::fillBlock()
+std::size_t RecordReader::readAt(std::span<std::uint8_t> block, std::uint64_t offset) const
 {
     std::size_t got = 0;
-    while (file_ && got < block_.size()) {
-        const long more = os::readSome(file_.fd(), block_.data() + got, block_.size() - got);
+    while (file_ && got < block.size()) {
+        const long more = os::readSomeAt(file_.fd(), block.data() + got, block.size() - got, offset + got);
         if (more < 0)
             throw FileError(fileProblem("read", role_, path_, lastErrorReason()));
         if (more == 0)
             break;
         got += static_cast<std::size_t>(more);
     }
-    bytesRead_ += got;
-    std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), std::uint8_t{0});
-    offset_ = 0;
+    std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.end(), std::uint8_t{0});
+    return got;
 }
 
 std::uint64_t RecordReader::length() const

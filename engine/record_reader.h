@@ -1,12 +1,10 @@
-// Reading a game file's fixed-size records in order, a bounded block at a
-// time.
+// Reading a game file's records, a block at a time from any place in it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/os_file.h"
 
@@ -17,36 +15,30 @@ public:
     // Opens a regular file for reading only; throws FileError naming the file
     // (as `role`, e.g. "level file") and the reason when it cannot. The type
     // is checked on the open file, so a pipe swapped in never makes it wait.
-    static RecordReader open(const std::filesystem::path& path, std::size_t recordSize, std::string role);
+    static RecordReader open(const std::filesystem::path& path, std::string role);
 
     // A reader for a file that is not there: every record reads as zeros.
-    static RecordReader absent(std::size_t recordSize);
+    static RecordReader absent();
 
-    // The next record, starting with the first. Bytes beyond the end of the
-    // file read as zeros. Throws FileError when the file cannot be read.
-    std::span<const std::uint8_t> next();
+    // Reads `block` from the file's byte `offset` on and returns how many
+    // bytes the file had for it; the bytes beyond the end of the file read
+    // as zeros. Several threads may read one file so at once. Throws
+    // FileError when the file cannot be read.
+    std::size_t readAt(std::span<std::uint8_t> block, std::uint64_t offset) const;
 
     // The open file's length in bytes now, whatever has become of its name;
     // 0 for an absent file.
     std::uint64_t length() const;
 
-    // How many bytes of the file have been read so far.
-    std::uint64_t bytesRead() const { return bytesRead_; }
-
     const std::filesystem::path& path() const { return path_; }
     bool isPresent() const { return static_cast<bool>(file_); }
 
 private:
-    RecordReader(os::FileHandle file, std::filesystem::path path, std::size_t recordSize, std::string role);
-    void fillBlock();
+    RecordReader(os::FileHandle file, std::filesystem::path path, std::string role);
 
     os::FileHandle file_;
     std::filesystem::path path_;
     std::string role_;
-    std::size_t recordSize_;
-    std::vector<std::uint8_t> block_;
-    std::size_t offset_; // of the next record within block_
-    std::uint64_t bytesRead_ = 0;
 };
 
 // The score file that belongs with the derived name `derived`: the file of

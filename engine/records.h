@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/field_text.h"
+
 namespace varnolo {
 
 // A text of exactly `width` characters: the first `width` characters of
@@ -24,24 +26,20 @@ class TextField {
 public:
     explicit TextField(std::span<const std::uint8_t, Width> field)
         : bytes_(field.data())
-    {
-        const void* nul = std::memchr(bytes_, 0, Width);
-        length_ = nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes_) : Width;
-    }
+    {}
 
     // The bytes before the padding.
-    std::string_view text() const { return {reinterpret_cast<const char*>(bytes_), length_}; }
-
-    // Writes the first `width` characters of the padded text at `at` and
-    // returns the end of what it wrote. It may write up to `Width` bytes,
-    // beyond the returned end too.
-    char* put(char* at, std::size_t width = Width) const
+    std::string_view text() const
     {
-        std::memcpy(at, bytes_, Width);
-        if (length_ < width)
-            std::memset(at + length_, ' ', width - length_);
-        return at + width;
+        const void* nul = std::memchr(bytes_, 0, Width);
+        const std::size_t length =
+            nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes_) : Width;
+        return {reinterpret_cast<const char*>(bytes_), length};
     }
+
+    // Writes the first `width` characters of the padded text at `at`, for a
+    // `width` of at most `Width`, and returns the end of what it wrote.
+    char* put(char* at, std::size_t width = Width) const { return putField(at, bytes_, width); }
 
     std::string padded() const
     {
@@ -53,13 +51,13 @@ public:
     // Whether the padded text equals `padded`.
     bool matches(std::string_view padded) const
     {
-        return padded.size() == Width && padded.substr(0, length_) == text() &&
-               padded.find_first_not_of(' ', length_) == std::string_view::npos;
+        const std::string_view kept = text();
+        return padded.size() == Width && padded.substr(0, kept.size()) == kept &&
+               padded.find_first_not_of(' ', kept.size()) == std::string_view::npos;
     }
 
 private:
     const std::uint8_t* bytes_;
-    std::size_t length_ = 0;
 };
 
 // Difficulty codes a level record can carry and that a filter can accept.

@@ -1,8 +1,7 @@
 #include "engine/report_layout.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
+#include <charconv>
 #include <cstring>
 
 namespace varnolo {
@@ -11,8 +10,11 @@ namespace {
 
 constexpr int entriesPerLine = 10;
 
-template <typename Unsigned>
-std::size_t digitCount(Unsigned value)
+constexpr std::size_t longNumberWidth = 5;
+constexpr std::size_t shortNumberWidth = 6;
+constexpr std::size_t countWidth = 5; // M and S
+
+std::size_t digitCount(std::uint64_t value)
 {
     std::size_t count = 1;
     for (; value >= 10; value /= 10)
@@ -20,83 +22,28 @@ std::size_t digitCount(Unsigned value)
     return count;
 }
 
-// Writes `value` in decimal digits at `at`, after enough spaces to fill
-// `width` columns; returns the end of what it wrote.
-template <typename Unsigned>
-char* putDigits(char* at, Unsigned value, std::size_t width)
-{
-    char* const end = at + std::max(width, digitCount(value));
-    char* digit = end;
-    do {
-        *--digit = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (digit != at)
-        *--digit = ' ';
-    return end;
-}
-
-// "00" to "99", two characters each.
-constexpr std::array<char, 200> digitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-void putPair(char* at, std::uint32_t pair)
-{
-    at[0] = digitPairs[2 * pair];
-    at[1] = digitPairs[2 * pair + 1];
-}
-
-// The same for a value of at most `Width` digits, two digits at a step.
+// Writes `value` in decimal digits right-aligned in `Width` columns at `at`;
+// a value with more digits takes as many columns as it needs. Returns the
+// end of what it wrote.
 template <std::size_t Width>
-char* putColumns(char* at, std::uint32_t value)
+char* putNumber(char* at, std::uint64_t value)
 {
+    const std::size_t digits = digitCount(value);
+    const std::size_t pad = digits < Width ? Width - digits : 0;
     std::memset(at, ' ', Width);
-    char* digit = at + Width;
-    for (; value >= 100; value /= 100) {
-        digit -= 2;
-        putPair(digit, value % 100);
-    }
-    if (value >= 10)
-        putPair(digit - 2, value);
-    else
-        digit[-1] = static_cast<char>('0' + value);
-    return at + Width;
-}
-
-char* putRightAligned(char* at, std::uint64_t value, std::size_t width)
-{
-    // The columns of the report, for the numbers that fit them.
-    if (width == 5 && value < 100000)
-        return putColumns<5>(at, static_cast<std::uint32_t>(value));
-    if (width == 6 && value < 1000000)
-        return putColumns<6>(at, static_cast<std::uint32_t>(value));
-    return putDigits(at, value, width);
+    return std::to_chars(at + pad, at + pad + digits, value).ptr;
 }
 
 char* put(char* at, std::string_view text)
 {
-    for (char c : text)
-        *at++ = c;
-    return at;
-}
-
-// Adds the characters from `begin` to `end` (by length: cheaper than the
-// iterator-pair overload).
-void appendRange(std::string& out, const char* begin, const char* end)
-{
-    out.append(begin, static_cast<std::size_t>(end - begin));
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
 void appendNumber(std::string& out, std::uint64_t value)
 {
-    std::array<char, 20> digits;
-    appendRange(out, digits.data(), putRightAligned(digits.data(), value, 0));
+    std::array<char, maxDigits> digits;
+    out.append(digits.data(), putNumber<0>(digits.data(), value));
 }
 
 } // namespace
@@ -107,37 +54,30 @@ void appendHeader(std::string& out, std::string_view levelFile, std::string_view
     out.append(lineEnd).append(lineEnd);
 }
 
-void appendLongEntry(std::string& out, std::uint64_t number, const LevelRecord& level,
-                     const ScoreRecord& score)
+char* putLongEntry(char* at, std::uint64_t number, const LevelRecord& level, const ScoreRecord& score)
 {
-    // The line is put together in place: 79 characters, or more for a
-    // number of more than five digits, and the line end. A text field
-    // writes its whole width, so there is room to spare.
-    std::array<char, 128> line;
-    char* at = putRightAligned(line.data(), number, 5);
+    at = putNumber<longNumberWidth>(at, number);
     *at++ = ' ';
     at = level.title().put(at);
     at = level.author().put(at, LevelRecord::nameWidth - 1);
     *at++ = difficultyLetter(level.difficulty());
-    at = putRightAligned(at, score.m(), 5);
-    at = putRightAligned(at, score.s(), 5);
+    at = putNumber<countWidth>(at, score.m());
+    at = putNumber<countWidth>(at, score.s());
     *at++ = ' ';
     at = score.initials().put(at);
-    at = put(at, lineEnd);
-    appendRange(out, line.data(), at);
+    return put(at, lineEnd);
 }
 
-void ShortLayout::appendEntry(std::string& out, std::uint64_t number, bool isLastRecord)
+char* ShortLayout::putEntry(char* at, std::uint64_t number, bool isLastRecord)
 {
-    std::array<char, 32> entry;
-    char* at = entry.data();
     if (++onLine_ > entriesPerLine) {
         at = put(at, lineEnd);
         onLine_ = 1;
     }
-    at = putRightAligned(at, number, 6);
-    at = isLastRecord ? put(put(at, "."), lineEnd) : put(at, ",");
-    appendRange(out, entry.data(), at);
+    at = putNumber<shortNumberWidth>(at, number);
+    if (!isLastRecord)
+        return put(at, ",");
+    return put(put(at, "."), lineEnd);
 }
 
 void appendFooter(std::string& out, std::uint64_t selected, std::uint64_t total, std::string_view dateTime)

@@ -1,9 +1,12 @@
 #include "engine/report_run.h"
 
+#include <memory>
+
 #include "engine/file_error.h"
 #include "engine/names.h"
 #include "engine/record_reader.h"
 #include "engine/report_layout.h"
+#include "engine/chunk_lister.h"
 
 namespace varnolo {
 
@@ -19,10 +22,10 @@ struct GameFiles {
 
 GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
 {
-    RecordReader levels = RecordReader::open(levelFile, LevelRecord::size, "level file");
+    RecordReader levels = RecordReader::open(levelFile, "level file");
     const std::filesystem::path scoreFile = locateScoreFile(names.scoreFile);
-    RecordReader scores = scoreFile.empty() ? RecordReader::absent(ScoreRecord::size)
-                                            : RecordReader::open(scoreFile, ScoreRecord::size, "score file");
+    RecordReader scores =
+        scoreFile.empty() ? RecordReader::absent() : RecordReader::open(scoreFile, "score file");
     return {std::move(levels), std::move(scores)};
 }
 
@@ -34,42 +37,54 @@ std::vector<std::filesystem::path> pathsOf(const GameFiles& files, const Derived
     return paths;
 }
 
-constexpr std::size_t blockBytes = 64 * 1024;
-
 void writeReport(const std::string& levelFile, const DerivedNames& names, GameFiles& files,
                  const Module1& module, Platform& platform, ReportFile& report)
 {
-    // The report is written a block at a time.
     std::string text;
-    text.reserve(blockBytes + 1024);
     appendHeader(text, levelFile, names.scoreFile);
+    report.write(text);
 
     const std::uint64_t length = files.levels.length();
     const std::uint64_t total = levelCount(length);
     const bool wholeRecords = length % LevelRecord::size == 0;
     const bool longLayout = module.longLayout();
+    ChunkLister lister(
+        files.levels, files.scores, total,
+        [&](ChunkLister::Chunk& chunk, const LevelRecord& level, const ScoreRecord& score, std::uint64_t n) {
+            if (!module.isSelected(level, score))
+                return;
+            ++chunk.selected;
+            if (longLayout)
+                chunk.end = putLongEntry(chunk.end, n, level, score);
+            else
+                chunk.numbers.push_back(n);
+        });
+
+    // The long layout's entries are written a chunk at a time; the short
+    // layout's, whose line ends depend on every entry before them, are put
+    // together here in order and written a block at a time.
+    constexpr std::size_t blockBytes = 1 << 20;
+    const auto block = std::make_unique_for_overwrite<char[]>(blockBytes + ShortLayout::entryMax);
+    char* at = block.get();
+    const auto writeBlock = [&] {
+        report.write({block.get(), static_cast<std::size_t>(at - block.get())});
+        at = block.get();
+    };
     ShortLayout shortLayout;
     std::uint64_t selected = 0;
-    for (std::uint64_t n = 1; n <= total; ++n) {
-        const LevelRecord level(files.levels.next().first<LevelRecord::size>());
-        const ScoreRecord score(files.scores.next().first<ScoreRecord::size>());
-        if (!module.isSelected(level, score))
-            continue;
-        ++selected;
+    while (const ChunkLister::Chunk* chunk = lister.next()) {
+        selected += chunk->selected;
         if (longLayout)
-            appendLongEntry(text, n, level, score);
-        else
-            shortLayout.appendEntry(text, n, wholeRecords && n == total);
-        if (text.size() >= blockBytes) {
-            report.write(text);
-            text.clear();
+            report.write(chunk->entries());
+        for (const std::uint64_t n : chunk->numbers) {
+            at = shortLayout.putEntry(at, n, wholeRecords && n == total);
+            if (at - block.get() >= static_cast<std::ptrdiff_t>(blockBytes))
+                writeBlock();
         }
     }
+    writeBlock();
 
-    // A level file cut short while it was read would list blank levels.
-    if (files.levels.bytesRead() < total * LevelRecord::size)
-        throw FileError(fileProblem("read", "level file", levelFile, "it became shorter while it was read"));
-
+    text.clear();
     appendFooter(text, selected, total, platform.dateTimeText());
     report.write(text);
     report.commit();

@@ -1,5 +1,6 @@
 #include "report_checks.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -142,21 +143,23 @@ void checkWideEntries(std::uint64_t number)
     const std::size_t digits = std::to_string(number).size();
     const std::string level(LevelRecord::size, '\0');
     const std::string score(ScoreRecord::size, '\0');
-    std::string text;
-    appendLongEntry(text, number,
-                    LevelRecord(std::span<const std::uint8_t, LevelRecord::size>(
-                        reinterpret_cast<const std::uint8_t*>(level.data()), LevelRecord::size)),
-                    ScoreRecord(std::span<const std::uint8_t, ScoreRecord::size>(
-                        reinterpret_cast<const std::uint8_t*>(score.data()), ScoreRecord::size)));
+    std::array<char, longEntryMax> line;
+    const char* end =
+        putLongEntry(line.data(), number,
+                     LevelRecord(std::span<const std::uint8_t, LevelRecord::size>(
+                         reinterpret_cast<const std::uint8_t*>(level.data()), LevelRecord::size)),
+                     ScoreRecord(std::span<const std::uint8_t, ScoreRecord::size>(
+                         reinterpret_cast<const std::uint8_t*>(score.data()), ScoreRecord::size)));
+    std::string text(static_cast<const char*>(line.data()), end);
     const std::size_t width = std::max<std::size_t>(5, digits);
     require(text.size() == longEntryBytes + width - 5, "a wide number widens its long entry");
     require(rightAligned(text.substr(0, width)) == number && text.ends_with(crlf),
             "a wide long entry starts with its number");
 
-    text.clear();
+    std::array<char, 2 * ShortLayout::entryMax> entries;
     ShortLayout layout;
-    layout.appendEntry(text, number, false);
-    layout.appendEntry(text, number, true);
+    end = layout.putEntry(layout.putEntry(entries.data(), number, false), number, true);
+    text.assign(static_cast<const char*>(entries.data()), end);
     const std::size_t entry = std::max<std::size_t>(6, digits);
     require(text.size() == 2 * entry + 1 + 3, "a wide number widens its short entry");
     require(text.ends_with(".\r\n") && text[entry] == ',', "wide short entries keep their separators");

@@ -5,8 +5,15 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 namespace varnolo {
 
@@ -32,13 +39,55 @@ QByteArray bytesOf(const std::filesystem::path& path)
 #endif
 }
 
-bool isHidden(const std::filesystem::directory_entry& entry, const QByteArray& name)
+enum class EntryKind { Folder, File, Other };
+
+// Calls `take` with the name and kind of every entry of `folder` that is
+// not hidden, links followed; returns false, with `error` set, when the
+// folder cannot be read.
+template <typename Take>
+bool forEachEntry(const QByteArray& folder, std::error_code& error, Take take)
 {
 #ifdef _WIN32
-    return QFileInfo(QString::fromStdWString(entry.path().native())).isHidden();
+    for (std::filesystem::directory_iterator it(pathOf(folder), error), end; !error && it != end;
+         it.increment(error)) {
+        if (QFileInfo(QString::fromStdWString(it->path().native())).isHidden())
+            continue;
+        std::error_code typeError;
+        take(bytesOf(it->path().filename()), it->is_directory(typeError)      ? EntryKind::Folder
+                                             : it->is_regular_file(typeError) ? EntryKind::File
+                                                                              : EntryKind::Other);
+    }
+    return !error;
 #else
-    (void)entry;
-    return name.startsWith('.');
+    // readdir tells most entries' kind itself; only links and file systems
+    // that do not say need a stat.
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue; // hidden, and "." and ".."
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat status {};
+            type = ::fstatat(::dirfd(dir), entry->d_name, &status, 0) != 0 ? DT_UNKNOWN
+                   : S_ISDIR(status.st_mode)                               ? DT_DIR
+                   : S_ISREG(status.st_mode)                               ? DT_REG
+                                                                           : DT_UNKNOWN;
+        }
+        take(QByteArray(entry->d_name), type == DT_DIR   ? EntryKind::Folder
+                                        : type == DT_REG ? EntryKind::File
+                                                         : EntryKind::Other);
+        errno = 0;
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0)
+        error.assign(readError, std::generic_category());
+    return readError == 0;
 #endif
 }
 
@@ -47,7 +96,10 @@ QString readablePart(QByteArrayView part)
     // Most names are plain ASCII, which reads the same in every code page.
     if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return QString::fromLatin1(part);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // Stateless: a sequence cut off at the end is an error, not bytes kept
+    // back for more input.
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = utf8(part);
     if (!utf8.hasError())
         return text;
@@ -55,6 +107,20 @@ QString readablePart(QByteArrayView part)
     if (!codePage.isValid())
         codePage = QStringDecoder(QStringConverter::Latin1);
     return codePage(part);
+}
+
+// `text` case-folded, as UTF-8.
+std::string foldedKey(const QString& text)
+{
+    std::string key;
+    key.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return text.toCaseFolded().toStdString();
+        const char ascii = static_cast<char>(c.unicode());
+        key.push_back(ascii >= 'A' && ascii <= 'Z' ? static_cast<char>(ascii - 'A' + 'a') : ascii);
+    }
+    return key;
 }
 
 // Wildcard match of `name` against one pattern, both case-folded.
@@ -85,21 +151,14 @@ bool wildcardMatch(QStringView name, QStringView pattern)
 FolderListing readFolder(const QByteArray& folder, std::error_code& error)
 {
     FolderListing listing;
-    for (std::filesystem::directory_iterator it(pathOf(folder), error), end; !error && it != end;
-         it.increment(error)) {
-        QByteArray name = bytesOf(it->path().filename());
-        if (isHidden(*it, name))
-            continue;
-        std::error_code typeError;
-        QList<ListedName>* list = it->is_directory(typeError)      ? &listing.folders
-                                  : it->is_regular_file(typeError) ? &listing.files
-                                                                   : nullptr;
-        if (list) {
-            QString text = readableName(name);
-            list->append({std::move(name), std::move(text)});
-        }
-    }
-    if (error)
+    const bool read = forEachEntry(folder, error, [&](QByteArray name, EntryKind kind) {
+        if (kind == EntryKind::Other)
+            return;
+        QString text = readableName(name);
+        (kind == EntryKind::Folder ? listing.folders : listing.files)
+            .append({std::move(name), std::move(text)});
+    });
+    if (!read)
         return {};
     sortIgnoringCase(listing.folders);
     sortIgnoringCase(listing.files);
@@ -167,16 +226,19 @@ QList<ListedName> matchingFiles(const QList<ListedName>& files, const QString& p
 
 void sortIgnoringCase(QList<ListedName>& names)
 {
+    // Each name's key is made once: its case-folded text as UTF-8, whose
+    // bytes compare as the text's characters do; short keys stay inside
+    // the string, so comparing them reads no other memory.
     struct Keyed {
-        QString key;
+        std::string key;
         ListedName name;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(static_cast<std::size_t>(names.size()));
     for (ListedName& name : names)
-        keyed.push_back({name.text.toCaseFolded(), std::move(name)});
+        keyed.push_back({foldedKey(name.text), std::move(name)});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (const int order = QStringView(a.key).compare(b.key))
+        if (const int order = a.key.compare(b.key))
             return order < 0;
         if (const int order = QStringView(a.name.text).compare(b.name.text))
             return order < 0;

@@ -46,6 +46,23 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("a\nb\rc\xF6\x9A") + std::string(22, ' ')}),
     [](const auto& info) { return info.param.name; });
 
+// A field put at a narrower width writes that many characters and not one
+// byte more, whatever the field holds.
+TEST(TextField, PutWritesExactlyItsWidth)
+{
+    for (const std::string& title : {std::string(29, 'T'), std::string("Short"), std::string()}) {
+        const std::string bytes = levelBytes({.title = title});
+        for (const std::size_t width : {std::size_t{29}, std::size_t{28}, std::size_t{3}, std::size_t{0}}) {
+            std::string out(40, '#');
+            const char* end = levelOf(bytes).title().put(out.data(), width);
+            EXPECT_EQ(end, out.data() + width);
+            const std::string padded = (title + std::string(29, ' ')).substr(0, 29);
+            EXPECT_EQ(out, padded.substr(0, width) + std::string(40 - width, '#'))
+                << "title \"" << title << "\", width " << width;
+        }
+    }
+}
+
 TEST(LevelRecord, ReadsAuthorAndOnlyTheDifficultyByte)
 {
     std::string bytes = levelBytes({.title = "T", .author = "Jim Kindley"});

@@ -189,7 +189,7 @@ TEST(OpeningAGameFile, APipeSwappedInNeverHangs)
         });
         for (int attempt = 0; attempt < 3000; ++attempt) {
             try {
-                RecordReader::open(dir / "LEVELS.LVL", 576, "level file");
+                RecordReader::open(dir / "LEVELS.LVL", "level file");
             } catch (const FileError&) {
             }
         }

@@ -1,3 +1,4 @@
+#include <array>
 #include <csignal>
 #include <iomanip>
 #include <sstream>
@@ -105,18 +106,19 @@ TEST_F(ReportRunTest, LongEntryColumns)
 
 TEST(ReportLayout, WideNumbersWidenTheirEntry)
 {
-    std::string text;
     const std::string level(LevelRecord::size, '\0');
     const std::string score(ScoreRecord::size, '\0');
-    appendLongEntry(text, 100000, LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
-                    ScoreRecord(testing::recordBytes<ScoreRecord::size>(score)));
-    EXPECT_EQ(text, "100000 " + std::string(57, ' ') + "N    0    0     \r\n");
+    std::array<char, longEntryMax> line;
+    const char* end =
+        putLongEntry(line.data(), 100000, LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
+                     ScoreRecord(testing::recordBytes<ScoreRecord::size>(score)));
+    EXPECT_EQ(std::string(static_cast<const char*>(line.data()), end),
+              "100000 " + std::string(57, ' ') + "N    0    0     \r\n");
 
-    text.clear();
+    std::array<char, 2 * ShortLayout::entryMax> entries;
     ShortLayout layout;
-    layout.appendEntry(text, 999999, false);
-    layout.appendEntry(text, 1000000, true);
-    EXPECT_EQ(text, "999999,1000000.\r\n");
+    end = layout.putEntry(layout.putEntry(entries.data(), 999999, false), 1000000, true);
+    EXPECT_EQ(std::string(static_cast<const char*>(entries.data()), end), "999999,1000000.\r\n");
 }
 
 // Short layouts: `count` levels, those in `unrated` of a difficulty no

@@ -57,6 +57,28 @@ TEST(FolderListing, ReadsFoldersAndFilesSortedIgnoringCaseWithoutHiddenOnes)
     EXPECT_EQ(texts(listing.files), (QStringList{"A.LVL", "b.txt", "c", "link.txt", "Zeta.ghs"}));
 }
 
+// Names sort by their case-folded text, then by their text, then by their
+// bytes: a folded "_" (0x5F) comes before letters, accented letters after
+// plain ones, and two names that read alike keep a fixed order.
+TEST(FolderListing, SortsByFoldedTextThenTextThenBytes)
+{
+    // Each name's text as readableName gives it; "\xE9" is "é" in the game's
+    // code page, like the UTF-8 "\xC3\xA9".
+    const auto named = [](const char* bytes, const char* text) {
+        return ListedName{bytes, QString::fromUtf8(text)};
+    };
+    QList<ListedName> names{
+        named("Zeta", "Zeta"), named("ab", "ab"),      named("A_", "A_"),   named("abc", "abc"),
+        named("ABC", "ABC"),   named("f", "f"),        named("ete", "ete"), named("\xC3\x89t\xC3\xA9", "Été"),
+        named("\xE9", "é"),    named("\xC3\xA9", "é"), named("a", "a"),     named("a.b", "a.b")};
+    sortIgnoringCase(names);
+    QList<QByteArray> bytes;
+    for (const ListedName& name : names)
+        bytes.append(name.bytes);
+    EXPECT_EQ(bytes, (QList<QByteArray>{"a", "a.b", "A_", "ab", "ABC", "abc", "ete", "f", "Zeta", "\xC3\xA9",
+                                        "\xE9", "\xC3\x89t\xC3\xA9"}));
+}
+
 TEST(FolderListing, MissingFolderIsAnError)
 {
     std::error_code error;

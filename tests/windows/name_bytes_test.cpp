@@ -104,6 +104,10 @@ TEST(ReadableName, ShowsUtf8AsSuchAndOtherBytesInTheGamesCodePage)
         {"\xC3\xA9t\xC3\xA9.lvl", u"été.lvl"_qs},
         {"\xEF\xBF\xBD.lvl", u"\uFFFD.lvl"_qs},
         {"\xEF\xBB\xBFx", u"\uFEFFx"_qs},
+        // A name that ends where a UTF-8 sequence would begin is not UTF-8.
+        {"caf\xE9", u"café"_qs},
+        {"\xE9", u"é"_qs},
+        {"\xE9/caf\xE9", u"é/café"_qs},
         // Each part of a path on its own.
         {"/home/j\xC3\xB6rg/\xE9t\xE9/\xC3\xA9", u"/home/jörg/été/é"_qs},
     };
