@@ -72,12 +72,15 @@ void ChunkLister::work(std::size_t worker)
             chunk->done = false;
         }
         listChunk(*chunk, index, levelBlock.get(), scoreChunk.get());
+        // Once done, the slot belongs to next() and then to a later chunk:
+        // whether this one failed is read before handing it over.
+        const bool failed = chunk->failure != nullptr;
         {
             std::lock_guard lock(mutex_);
             chunk->done = true;
         }
         changed_.notify_all();
-        if (chunk->failure)
+        if (failed)
             return; // next() stops at this chunk
     }
 }
