@@ -5,6 +5,7 @@
 
 #include "app/footer_date.h"
 #include "windows/clipboard_name.h"
+#include "windows/look.h"
 
 namespace varnolo {
 
@@ -18,9 +19,16 @@ std::string QtPlatform::dateTimeText()
     return footerDateTimeNow();
 }
 
+// Over the window the user works in, centred on it, in the windows' font.
 void QtPlatform::showError(const std::string& message)
 {
-    QMessageBox::critical(nullptr, QStringLiteral("Varnolo"), QString::fromLocal8Bit(message));
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnolo"), QString::fromStdString(message),
+                    QMessageBox::Ok, owner);
+    box.setFont(designFont({}));
+    box.exec();
 }
 
 void QtPlatform::endProgram(int status)
