@@ -11,6 +11,8 @@ FormDialog::FormDialog(const QString& caption, const Twips& client, QWidget* par
     setWindowTitle(caption);
     setGeometry(client.pixels());
     setSizeGripEnabled(false);
+    // The first focus shows its mark at once, not only after the first key.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void FormDialog::keyPressEvent(QKeyEvent* event)
