@@ -11,7 +11,12 @@ FormDialog::FormDialog(const QString& caption, const Twips& client, QWidget* par
     setWindowTitle(caption);
     setGeometry(client.pixels());
     setSizeGripEnabled(false);
-    // The first focus shows its mark at once, not only after the first key.
+}
+
+// The first focus shows its mark at once, not only after the first key.
+void FormDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
     setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
