@@ -9,6 +9,26 @@
 
 namespace varnolo {
 
+namespace {
+
+// The window the user works in: the dialog that is up, else the active
+// window, else the one that is shown (a desktop need not say which is
+// active).
+QWidget* ownerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void QtPlatform::setClipboardText(const std::string& text)
 {
     putNameOnClipboard(text);
@@ -22,11 +42,8 @@ std::string QtPlatform::dateTimeText()
 // Over the window the user works in, centred on it, in the windows' font.
 void QtPlatform::showError(const std::string& message)
 {
-    QWidget* owner = QApplication::activeModalWidget();
-    if (!owner)
-        owner = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnolo"), QString::fromStdString(message),
-                    QMessageBox::Ok, owner);
+                    QMessageBox::Ok, ownerWindow());
     box.setFont(designFont({}));
     box.exec();
 }
