@@ -85,5 +85,22 @@ TEST(ErrorBox, ShowsOverTheDialogThatIsUpRatherThanTheMainWindow)
     expectOver(box, dialog);
 }
 
+TEST(ErrorBox, ShowsOverTheShownWindowWhenNoneIsActive)
+{
+    QWidget window;
+    window.setGeometry(60, 80, 460, 440);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    { // a window that takes the activation with it when it goes
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    expectOver(showError(message), window);
+}
+
 } // namespace
 } // namespace varnolo
