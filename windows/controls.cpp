@@ -97,10 +97,12 @@ QLineEdit* makeTextBox(QWidget* parent, const Control& control)
     return box;
 }
 
-void chainTabOrder(const QList<QWidget*>& widgets)
+void chainTabOrder(const QWidget* window, std::initializer_list<const char*> names)
 {
     QWidget* previous = nullptr;
-    for (QWidget* widget : widgets) {
+    for (const char* name : names) {
+        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
         if (previous)
             QWidget::setTabOrder(previous, widget);
         previous = widget;

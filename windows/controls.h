@@ -2,8 +2,9 @@
 // caption, place in twips and look.
 #pragma once
 
-#include <QList>
 #include <QString>
+
+#include <initializer_list>
 
 #include "windows/look.h"
 #include "windows/twips.h"
@@ -55,7 +56,7 @@ QLineEdit* makeTextBox(QWidget* parent, const Control& control);
 // `label` names `box`, for screen readers too.
 void labelFor(QLabel* label, QWidget* box);
 
-// Tab moves through `widgets` in their order.
-void chainTabOrder(const QList<QWidget*>& widgets);
+// Tab moves through the controls of `window` named `names`, in their order.
+void chainTabOrder(const QWidget* window, std::initializer_list<const char*> names);
 
 } // namespace varnolo

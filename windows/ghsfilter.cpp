@@ -117,64 +117,25 @@ void GHSFilter::createControls()
         ButtonKeys::SpaceOnly);
     makeLabel(this, {"Label10", QStringLiteral("Olvanek"), {7080, 7800, 840, 195}, {.text = colors::grey}});
 
-    // Tab goes through the controls in this order; txtSE comes last, after
-    // the layout group, not in its row's place.
-    QList<QWidget*> order = createAuthorFrame(frame1);
-    QWidget* txtSE = nullptr;
-    QList<QWidget*> boxes;
-    for (const EquationRow& row : equationRows) {
-        const QString caption = QString::fromLatin1(row.caption);
-        QCheckBox* check =
-            makeCheckBox(frame2, {row.check, caption, {600, row.top, 1000, row.checkHeight}}, row.ticked);
-        QLineEdit* box =
-            makeTextBox(frame2, {row.box, QString::fromLatin1(row.text), {1800, row.top, row.boxWidth, 285}});
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setAccessibleName(caption);
-        ticks_.push_back({check, row.tickedValue});
-        texts_.push_back({box, row.textValue});
-        order.append(check);
-        if (row.textValue == &Values::txtSE)
-            txtSE = box;
-        else
-            boxes.append(box);
-    }
-    order += boxes;
-    auto* optAND =
-        makeOption(frame3, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue}, false);
-    auto* optOR = makeOption(frame3, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue}, true);
-    ticks_.push_back({optAND, &Values::optAND});
-    order += {optAND, optOR};
-    for (const DifficultyRow& row : difficultyRows) {
-        QCheckBox* check = makeCheckBox(frame4, row.check, true);
-        ticks_.push_back({check, row.value});
-        if (row.orLabel)
-            makeLabel(
-                frame4,
-                {row.orLabel, QStringLiteral("OR"), {row.orLeft, row.check.place.top, 240, 195}, darkBlue});
-        order.append(check);
-    }
-    auto* optLong = makeOption(
-        frame5,
-        {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption},
-        true);
-    auto* optShort = makeOption(
-        frame5,
-        {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption},
-        false);
-    ticks_.push_back({optLong, &Values::optLong});
-    order += {cmdOK1, cmdCancel1, optLong, optShort, txtSE};
+    createAuthorFrame(frame1);
+    createEquationsFrame(frame2);
+    createRelationFrame(frame3);
+    createDifficultyFrame(frame4);
+    createFormatFrame(frame5);
 
-    chainTabOrder(order);
-    tabToSelected({optAND, optOR});
-    tabToSelected({optLong, optShort});
-    order.first()->setFocus();
+    // txtSE comes last, after the layout group, not in its row's place.
+    chainTabOrder(this, {"chkAuthor", "chkInit", "txtAuthor",  "txtInit", "chkMG",    "chkME",  "chkML",
+                         "chkSG",     "chkSE",   "chkSL",      "chkMSG",  "chkMSE",   "chkMSL", "txtMG",
+                         "txtME",     "txtML",   "txtSG",      "txtSL",   "txtMSG",   "txtMSE", "txtMSL",
+                         "optAND",    "optOR",   "chkNoRat",   "chkKids", "chkEasy",  "chkMed", "chkHard",
+                         "chkDead",   "cmdOK1",  "cmdCancel1", "optLong", "optShort", "txtSE"});
+    findChild<QWidget*>(QStringLiteral("chkAuthor"))->setFocus();
 
     connect(cmdOK1, &QPushButton::clicked, this, &GHSFilter::cmdOK1_Click);
     connect(cmdCancel1, &QPushButton::clicked, this, &GHSFilter::cmdCancel1_Click);
 }
 
-// Returns the frame's controls in their tab order.
-QList<QWidget*> GHSFilter::createAuthorFrame(QGroupBox* frame)
+void GHSFilter::createAuthorFrame(QGroupBox* frame)
 {
     QCheckBox* chkAuthor = makeCheckBox(frame,
                                         {"chkAuthor",
@@ -202,7 +163,55 @@ QList<QWidget*> GHSFilter::createAuthorFrame(QGroupBox* frame)
     ticks_.push_back({chkInit, &Values::chkInit});
     texts_.push_back({txtAuthor, &Values::txtAuthor});
     texts_.push_back({txtInit, &Values::txtInit});
-    return {chkAuthor, chkInit, txtAuthor, txtInit};
+}
+
+void GHSFilter::createEquationsFrame(QGroupBox* frame)
+{
+    for (const EquationRow& row : equationRows) {
+        const QString caption = QString::fromLatin1(row.caption);
+        QCheckBox* check =
+            makeCheckBox(frame, {row.check, caption, {600, row.top, 1000, row.checkHeight}}, row.ticked);
+        QLineEdit* box =
+            makeTextBox(frame, {row.box, QString::fromLatin1(row.text), {1800, row.top, row.boxWidth, 285}});
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setAccessibleName(caption);
+        ticks_.push_back({check, row.tickedValue});
+        texts_.push_back({box, row.textValue});
+    }
+}
+
+void GHSFilter::createRelationFrame(QGroupBox* frame)
+{
+    auto* optAND =
+        makeOption(frame, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue}, false);
+    auto* optOR = makeOption(frame, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue}, true);
+    tabToSelected({optAND, optOR});
+    ticks_.push_back({optAND, &Values::optAND});
+}
+
+void GHSFilter::createDifficultyFrame(QGroupBox* frame)
+{
+    for (const DifficultyRow& row : difficultyRows) {
+        ticks_.push_back({makeCheckBox(frame, row.check, true), row.value});
+        if (row.orLabel)
+            makeLabel(
+                frame,
+                {row.orLabel, QStringLiteral("OR"), {row.orLeft, row.check.place.top, 240, 195}, darkBlue});
+    }
+}
+
+void GHSFilter::createFormatFrame(QGroupBox* frame)
+{
+    auto* optLong = makeOption(
+        frame,
+        {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption},
+        true);
+    auto* optShort = makeOption(
+        frame,
+        {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption},
+        false);
+    tabToSelected({optLong, optShort});
+    ticks_.push_back({optLong, &Values::optLong});
 }
 
 FilterAnswer GHSFilter::ask()

@@ -30,7 +30,11 @@ private:
     void cmdCancel1_Click();
 
     void createControls();
-    QList<QWidget*> createAuthorFrame(QGroupBox* frame);
+    void createAuthorFrame(QGroupBox* frame);
+    void createEquationsFrame(QGroupBox* frame);
+    void createRelationFrame(QGroupBox* frame);
+    void createDifficultyFrame(QGroupBox* frame);
+    void createFormatFrame(QGroupBox* frame);
 
     // A control that OK reads, and the value it gives.
     template <typename Control, typename Value>

@@ -102,7 +102,8 @@ void GHSLoad::createControls()
     cboPattern->addItems({QStringLiteral("*.*"), QStringLiteral("*.lvl"), QStringLiteral("*.ghs"),
                           QStringLiteral("*.prt"), QStringLiteral("*.txt"), QStringLiteral("*.")});
 
-    chainTabOrder({txtFilName, filList, dirList, drvList, cmdNext, cmdCancel, cboPattern, cmdIntro});
+    chainTabOrder(this, {"txtFilName", "filList", "dirList", "drvList", "cmdNext", "cmdCancel", "cboPattern",
+                         "cmdIntro"});
     txtFilName->setFocus();
 
     connect(drvList, &QComboBox::activated, this, &GHSLoad::drvList_Change);

@@ -36,7 +36,7 @@ void GHSSave::createControls()
               {"lblAuthor2", QStringLiteral("Olvanek"), {5875, 1725, 840, 195}, {.text = colors::grey}});
     labelFor(lblFilName2, txtFilName2);
 
-    chainTabOrder({txtFilName2, cmdSave, cmdSuggest});
+    chainTabOrder(this, {"txtFilName2", "cmdSave", "cmdSuggest"});
     txtFilName2->setFocus();
 
     connect(cmdSuggest, &QPushButton::clicked, this, &GHSSave::cmdsuggest_Click);
