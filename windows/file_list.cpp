@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 
+#include <algorithm>
+
 namespace varnolo {
 
 // The entries of the file list: each shows its text.
@@ -34,6 +36,24 @@ private:
     QList<ListedName> names_;
 };
 
+FilePattern::FilePattern(const QString& pattern)
+{
+    for (const QString& one : pattern.split(u';', Qt::SkipEmptyParts)) {
+        patterns_.emplace_back(QRegularExpression::wildcardToRegularExpression(one.trimmed()),
+                               QRegularExpression::CaseInsensitiveOption);
+    }
+}
+
+bool FilePattern::matches(const QString& name) const
+{
+    // A name without a dot matches as if it ended in one, so that "*.*"
+    // takes every name and "*." the names without an extension.
+    const QString dotted = name.contains(u'.') ? QString() : name + u'.';
+    return std::any_of(patterns_.begin(), patterns_.end(), [&](const QRegularExpression& pattern) {
+        return pattern.match(name).hasMatch() || (!dotted.isEmpty() && pattern.match(dotted).hasMatch());
+    });
+}
+
 FileList::FileList(QWidget* parent)
     : QListView(parent)
     , model_(new FileNames(this))
@@ -58,13 +78,18 @@ void FileList::setFiles(const QList<ListedName>& files)
 
 void FileList::setPattern(const QString& pattern)
 {
-    pattern_ = pattern;
+    pattern_ = FilePattern(pattern);
     refill();
 }
 
 void FileList::refill()
 {
-    model_->setNames(matchingFiles(files_, pattern_));
+    QList<ListedName> matching;
+    for (const ListedName& file : files_) {
+        if (pattern_.matches(file.text))
+            matching.append(file);
+    }
+    model_->setNames(std::move(matching));
 }
 
 QStringList FileList::entries() const

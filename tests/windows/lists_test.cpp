@@ -2,6 +2,7 @@
 
 #include "support/temp_folder.h"
 #include "windows/drives.h"
+#include "windows/file_list.h"
 #include "windows/folder_listing.h"
 
 namespace varnolo {
