@@ -49,8 +49,15 @@ bool FilePattern::matches(const QString& name) const
     // A name without a dot matches as if it ended in one, so that "*.*"
     // takes every name and "*." the names without an extension.
     const QString dotted = name.contains(u'.') ? QString() : name + u'.';
+    // Names are valid UTF-16, so the check of each subject can be skipped.
+    const auto matches = [](const QRegularExpression& pattern, const QString& subject) {
+        return pattern
+            .match(subject, 0, QRegularExpression::NormalMatch,
+                   QRegularExpression::DontCheckSubjectStringMatchOption)
+            .hasMatch();
+    };
     return std::any_of(patterns_.begin(), patterns_.end(), [&](const QRegularExpression& pattern) {
-        return pattern.match(name).hasMatch() || (!dotted.isEmpty() && pattern.match(dotted).hasMatch());
+        return matches(pattern, name) || (!dotted.isEmpty() && matches(pattern, dotted));
     });
 }
 
@@ -85,10 +92,12 @@ void FileList::setPattern(const QString& pattern)
 void FileList::refill()
 {
     QList<ListedName> matching;
+    matching.reserve(files_.size());
     for (const ListedName& file : files_) {
         if (pattern_.matches(file.text))
             matching.append(file);
     }
+    matching.squeeze(); // the list keeps no room for files the pattern left out
     model_->setNames(std::move(matching));
 }
 
