@@ -3,12 +3,37 @@
 // windows' handlers.
 #include <QApplication>
 
+#include <cstdio>
+
 #include "app/qt_platform.h"
 #include "engine/interrupt_cleanup.h"
 #include "windows/ghsload.h"
 
+namespace {
+
+// Whether Qt has a desktop to open windows on. Without one Qt would abort
+// the program with a core dump.
+bool hasDesktop()
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    return true;
+#else
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    return false;
+#endif
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (!hasDesktop()) {
+        std::fputs("Varnolo needs a graphical desktop: set DISPLAY or WAYLAND_DISPLAY\n", stderr);
+        return 1;
+    }
     // An interrupted report leaves nothing behind.
     varnolo::installInterruptCleanup();
     QApplication app(argc, argv);

@@ -5,8 +5,29 @@
 
 #include "app/footer_date.h"
 #include "windows/clipboard_name.h"
+#include "windows/look.h"
 
 namespace varnolo {
+
+namespace {
+
+// The window the user works in: the dialog that is up, else the active
+// window, else the one that is shown (a desktop need not say which is
+// active).
+QWidget* ownerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void QtPlatform::setClipboardText(const std::string& text)
 {
@@ -18,9 +39,13 @@ std::string QtPlatform::dateTimeText()
     return footerDateTimeNow();
 }
 
+// Over the window the user works in, centred on it, in the windows' font.
 void QtPlatform::showError(const std::string& message)
 {
-    QMessageBox::critical(nullptr, QStringLiteral("Varnolo"), QString::fromLocal8Bit(message));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnolo"), QString::fromStdString(message),
+                    QMessageBox::Ok, ownerWindow());
+    box.setFont(designFont({}));
+    box.exec();
 }
 
 void QtPlatform::endProgram(int status)

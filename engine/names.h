@@ -1,6 +1,8 @@
-// The names a report run derives from the level file's name.
+// The names a report run derives from the level file's name, and the score
+// file found for the derived name.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,13 @@ struct DerivedNames {
 // gets ".GHS" and "_GHS.TXT" appended. A dot in a folder name is not an
 // extension.
 DerivedNames deriveNames(std::string_view levelFile);
+
+// The score file that belongs with the derived name `derived`: the file of
+// that name, or, when there is none, a regular file in the same folder whose
+// name equals it but for the case of its ASCII letters; of several such, the
+// first in byte order (so "LEVELS.ghs" before "Levels.ghs" before
+// "levels.ghs"). Empty when there is neither. Throws FileError when the
+// folder cannot be listed, since a score file there could not be found.
+std::filesystem::path locateScoreFile(const std::filesystem::path& derived);
 
 } // namespace varnolo

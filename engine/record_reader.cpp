@@ -27,29 +27,6 @@ std::string unreadableReason(const os::FileHandle& file)
     return {};
 }
 
-char foldCase(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(const std::string& a, const std::string& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
-
-// "Cannot look for the score file "<name>" in the folder "<folder>": <reason>."
-std::string lookupProblem(const std::filesystem::path& derived, const std::filesystem::path& folder,
-                          const std::string& reason)
-{
-    std::error_code error;
-    std::filesystem::path shownFolder = std::filesystem::absolute(folder, error).lexically_normal();
-    if (!shownFolder.has_filename() && shownFolder.has_parent_path())
-        shownFolder = shownFolder.parent_path(); // "/games/" shows as "/games"
-    return "Cannot look for the score file \"" + shownName(derived.filename().string()) +
-           "\" in the folder \"" + shownName((error ? folder : shownFolder).string()) + "\": " + reason + ".";
-}
-
 } // namespace
 
 RecordReader::RecordReader(os::FileHandle file, std::filesystem::path path, std::string role)
@@ -98,30 +75,6 @@ std::uint64_t RecordReader::length() const
     if (!os::describe(file_.fd(), info))
         throw FileError(fileProblem("read", role_, path_, lastErrorReason()));
     return info.length;
-}
-
-std::filesystem::path locateScoreFile(const std::filesystem::path& derived)
-{
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(derived, error);
-    if (std::filesystem::exists(status) || (error && error != std::errc::no_such_file_or_directory))
-        return derived; // opening it tells what is wrong with it, if anything
-
-    const std::filesystem::path folder =
-        derived.has_parent_path() ? derived.parent_path() : std::filesystem::path(".");
-    const std::string wanted = derived.filename().string();
-    std::filesystem::path found;
-    std::filesystem::directory_iterator it(folder, error);
-    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
-        const std::filesystem::path& candidate = it->path();
-        std::error_code ignored; // a name that vanished or cannot be looked at is no score file
-        if (equalIgnoringCase(candidate.filename().string(), wanted) && it->is_regular_file(ignored) &&
-            (found.empty() || candidate.filename() < found.filename()))
-            found = candidate;
-    }
-    if (error)
-        throw FileError(lookupProblem(derived, folder, error.message()));
-    return found;
 }
 
 } // namespace varnolo

@@ -41,12 +41,4 @@ private:
     std::string role_;
 };
 
-// The score file that belongs with the derived name `derived`: the file of
-// that name, or, when there is none, a regular file in the same folder whose
-// name equals it but for the case of its ASCII letters; of several such, the
-// first in byte order (so "LEVELS.ghs" before "Levels.ghs" before
-// "levels.ghs"). Empty when there is neither. Throws FileError when the
-// folder cannot be listed, since a score file there could not be found.
-std::filesystem::path locateScoreFile(const std::filesystem::path& derived);
-
 } // namespace varnolo

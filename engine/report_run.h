@@ -4,6 +4,10 @@
 // the filter and for the report's name, then writes the report: the header,
 // an entry for every selected level, and the footer. Each run ends the
 // program.
+//
+// Platform is implemented on Qt in app/ (clipboard, clock, messages, ending
+// the program); RunWindows in windows/ (the main window and the run's two
+// dialogs). Error messages handed to Platform are UTF-8.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "windows/controls.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -10,6 +11,28 @@
 #include "windows/wrapping.h"
 
 namespace varnolo {
+
+namespace {
+
+// A button that Enter presses as well as Space while it has the focus. It
+// is still no default button: Enter elsewhere in the window presses nothing.
+class EnterButton : public WrappingButton {
+public:
+    using WrappingButton::WrappingButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            WrappingButton::keyPressEvent(event);
+            return;
+        }
+        if (!event->isAutoRepeat())
+            click();
+    }
+};
+
+} // namespace
 
 QWidget* place(QWidget* widget, const Control& control)
 {
@@ -27,9 +50,11 @@ QLabel* makeLabel(QWidget* parent, const Control& control)
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const Control& control)
+QPushButton* makeButton(QWidget* parent, const Control& control, ButtonKeys keys)
 {
-    auto* button = placed(new WrappingButton(control.caption, parent), control);
+    QPushButton* button = keys == ButtonKeys::SpaceOrEnter ? new EnterButton(control.caption, parent)
+                                                           : new WrappingButton(control.caption, parent);
+    place(button, control);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -56,6 +81,12 @@ QGroupBox* makeFrame(QWidget* parent, const Control& control)
     return placed(new Frame(title, parent), control);
 }
 
+void labelFor(QLabel* label, QWidget* box)
+{
+    label->setBuddy(box);
+    box->setAccessibleName(label->text());
+}
+
 QLineEdit* makeTextBox(QWidget* parent, const Control& control)
 {
     auto* box = placed(new QLineEdit(control.caption, parent), control);
@@ -66,10 +97,12 @@ QLineEdit* makeTextBox(QWidget* parent, const Control& control)
     return box;
 }
 
-void chainTabOrder(std::initializer_list<QWidget*> widgets)
+void chainTabOrder(const QWidget* window, std::initializer_list<const char*> names)
 {
     QWidget* previous = nullptr;
-    for (QWidget* widget : widgets) {
+    for (const char* name : names) {
+        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
         if (previous)
             QWidget::setTabOrder(previous, widget);
         previous = widget;

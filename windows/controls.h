@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 #include "windows/look.h"
 #include "windows/twips.h"
 
@@ -36,8 +38,14 @@ Widget* placed(Widget* widget, const Control& control)
 
 // A label that sizes itself to its text; "&" shows as itself.
 QLabel* makeLabel(QWidget* parent, const Control& control);
+// The keys that press a button while it has the focus.
+enum class ButtonKeys {
+    SpaceOrEnter,
+    SpaceOnly,
+};
+
 // A button that is never a default button; its caption wraps when long.
-QPushButton* makeButton(QWidget* parent, const Control& control);
+QPushButton* makeButton(QWidget* parent, const Control& control, ButtonKeys keys = ButtonKeys::SpaceOrEnter);
 QCheckBox* makeCheckBox(QWidget* parent, const Control& control, bool ticked);
 QRadioButton* makeOption(QWidget* parent, const Control& control, bool selected);
 // A frame: its caption is shown as given, "&" included.
@@ -45,7 +53,10 @@ QGroupBox* makeFrame(QWidget* parent, const Control& control);
 // A white text box that takes text of any length.
 QLineEdit* makeTextBox(QWidget* parent, const Control& control);
 
-// Tab moves through `widgets` in their order.
-void chainTabOrder(std::initializer_list<QWidget*> widgets);
+// `label` names `box`, for screen readers too.
+void labelFor(QLabel* label, QWidget* box);
+
+// Tab moves through the controls of `window` named `names`, in their order.
+void chainTabOrder(const QWidget* window, std::initializer_list<const char*> names);
 
 } // namespace varnolo

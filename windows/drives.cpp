@@ -1,8 +1,6 @@
 #include "windows/drives.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -19,25 +17,6 @@ bool isPseudoFileSystem(const QByteArray& type)
         "securityfs", "selinuxfs",   "squashfs", "sysfs",           "tmpfs",       "tracefs",
     };
     return pseudo.contains(type);
-}
-
-// Mount points in /proc/self/mounts write blanks and the like as "\040".
-QString unescapeMountPoint(const QByteArray& field)
-{
-    QByteArray path;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                path.append(static_cast<char>(code));
-                i += 3;
-                continue;
-            }
-        }
-        path.append(field[i]);
-    }
-    return QFile::decodeName(path);
 }
 
 bool liesIn(const QString& folder, const QString& root)
@@ -59,33 +38,24 @@ bool liesIn(const QString& folder, const QString& root)
 
 QStringList driveRoots()
 {
-#ifdef _WIN32
-    QStringList roots;
-    for (const QFileInfo& drive : QDir::drives())
-        roots.append(drive.absoluteFilePath());
-    return roots;
-#else
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (!mounts.open(QIODevice::ReadOnly))
-        return {QStringLiteral("/")};
-    return browsableMountPoints(mounts.readAll());
-#endif
+    QList<Volume> volumes;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        volumes.append({volume.rootPath(), volume.fileSystemType()});
+    return browsableRoots(volumes);
 }
 
-QStringList browsableMountPoints(const QByteArray& mounts)
+QStringList browsableRoots(const QList<Volume>& volumes)
 {
-    QStringList points;
-    for (const QByteArray& line : mounts.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 3 || isPseudoFileSystem(fields[2]))
-            continue;
-        const QString point = unescapeMountPoint(fields[1]);
-        if (point != u'/' && !points.contains(point))
-            points.append(point);
+    QStringList roots;
+    for (const Volume& volume : volumes) {
+        if (!isPseudoFileSystem(volume.type) && volume.root != u'/' && !roots.contains(volume.root))
+            roots.append(volume.root);
     }
-    std::sort(points.begin(), points.end());
-    points.prepend(QStringLiteral("/"));
-    return points;
+    std::sort(roots.begin(), roots.end());
+#ifndef _WIN32
+    roots.prepend(QStringLiteral("/"));
+#endif
+    return roots;
 }
 
 QString driveOf(const QString& folder, const QStringList& roots)

@@ -9,11 +9,17 @@
 
 namespace varnolo {
 
+// A mounted volume: where it is mounted and its file system's type.
+struct Volume {
+    QString root;
+    QByteArray type;
+};
+
 QStringList driveRoots();
 
-// The mount points worth browsing in the text of /proc/self/mounts, "/"
-// first and the rest sorted.
-QStringList browsableMountPoints(const QByteArray& mounts);
+// The roots of `volumes` worth browsing, each once and sorted; on systems
+// other than Windows "/" comes first.
+QStringList browsableRoots(const QList<Volume>& volumes);
 
 // The root among `roots` that holds `folder`: the longest one it lies in.
 QString driveOf(const QString& folder, const QStringList& roots);

@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 
+#include <algorithm>
+
 namespace varnolo {
 
 // The entries of the file list: each shows its text.
@@ -34,6 +36,31 @@ private:
     QList<ListedName> names_;
 };
 
+FilePattern::FilePattern(const QString& pattern)
+{
+    for (const QString& one : pattern.split(u';', Qt::SkipEmptyParts)) {
+        patterns_.emplace_back(QRegularExpression::wildcardToRegularExpression(one.trimmed()),
+                               QRegularExpression::CaseInsensitiveOption);
+    }
+}
+
+bool FilePattern::matches(const QString& name) const
+{
+    // A name without a dot matches as if it ended in one, so that "*.*"
+    // takes every name and "*." the names without an extension.
+    const QString dotted = name.contains(u'.') ? QString() : name + u'.';
+    // Names are valid UTF-16, so the check of each subject can be skipped.
+    const auto matches = [](const QRegularExpression& pattern, const QString& subject) {
+        return pattern
+            .match(subject, 0, QRegularExpression::NormalMatch,
+                   QRegularExpression::DontCheckSubjectStringMatchOption)
+            .hasMatch();
+    };
+    return std::any_of(patterns_.begin(), patterns_.end(), [&](const QRegularExpression& pattern) {
+        return matches(pattern, name) || (!dotted.isEmpty() && matches(pattern, dotted));
+    });
+}
+
 FileList::FileList(QWidget* parent)
     : QListView(parent)
     , model_(new FileNames(this))
@@ -58,13 +85,20 @@ void FileList::setFiles(const QList<ListedName>& files)
 
 void FileList::setPattern(const QString& pattern)
 {
-    pattern_ = pattern;
+    pattern_ = FilePattern(pattern);
     refill();
 }
 
 void FileList::refill()
 {
-    model_->setNames(matchingFiles(files_, pattern_));
+    QList<ListedName> matching;
+    matching.reserve(files_.size());
+    for (const ListedName& file : files_) {
+        if (pattern_.matches(file.text))
+            matching.append(file);
+    }
+    matching.squeeze(); // the list keeps no room for files the pattern left out
+    model_->setNames(std::move(matching));
 }
 
 QStringList FileList::entries() const

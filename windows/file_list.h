@@ -4,12 +4,28 @@
 #pragma once
 
 #include <QListView>
+#include <QRegularExpression>
+
+#include <vector>
 
 #include "windows/folder_listing.h"
 
 namespace varnolo {
 
 class FileNames;
+
+// A file-type pattern as on Windows: it matches ignoring case, "*" stands
+// for any run of characters and "?" for any one, "*.*" takes every name and
+// "*." the names without an extension; several patterns may be given,
+// separated by ";".
+class FilePattern {
+public:
+    explicit FilePattern(const QString& pattern);
+    bool matches(const QString& name) const;
+
+private:
+    std::vector<QRegularExpression> patterns_;
+};
 
 class FileList : public QListView {
     Q_OBJECT
@@ -36,7 +52,7 @@ private:
     void refill();
 
     FileNames* model_;
-    QString pattern_ = QStringLiteral("*.*");
+    FilePattern pattern_{QStringLiteral("*.*")};
     QList<ListedName> files_;
 };
 

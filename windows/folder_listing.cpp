@@ -123,29 +123,6 @@ std::string foldedKey(const QString& text)
     return key;
 }
 
-// Wildcard match of `name` against one pattern, both case-folded.
-bool wildcardMatch(QStringView name, QStringView pattern)
-{
-    qsizetype n = 0, p = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starN = n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
-}
-
 } // namespace
 
 FolderListing readFolder(const QByteArray& folder, std::error_code& error)
@@ -194,34 +171,6 @@ QByteArray nameBytes(const QString& shown, const ListedName& picked)
     if (!picked.bytes.isEmpty() && shown == picked.text)
         return picked.bytes;
     return QFile::encodeName(shown);
-}
-
-FilePattern::FilePattern(const QString& pattern)
-{
-    for (const QString& one : pattern.toCaseFolded().split(u';', Qt::SkipEmptyParts))
-        patterns_.append(one.trimmed());
-}
-
-bool FilePattern::matches(const QString& name) const
-{
-    const QString folded = name.toCaseFolded();
-    // A name without a dot matches as if it ended in one, so that "*.*"
-    // takes every name and "*." the names without an extension.
-    const QString dotted = folded.contains(u'.') ? QString() : folded + u'.';
-    return std::any_of(patterns_.begin(), patterns_.end(), [&](const QString& pattern) {
-        return wildcardMatch(folded, pattern) || (!dotted.isEmpty() && wildcardMatch(dotted, pattern));
-    });
-}
-
-QList<ListedName> matchingFiles(const QList<ListedName>& files, const QString& pattern)
-{
-    const FilePattern filter(pattern);
-    QList<ListedName> result;
-    for (const ListedName& file : files) {
-        if (filter.matches(file.text))
-            result.append(file);
-    }
-    return result;
 }
 
 void sortIgnoringCase(QList<ListedName>& names)

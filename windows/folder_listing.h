@@ -1,6 +1,5 @@
 // What the main window's lists show of a folder: its subfolders and its
-// files, each sorted ignoring case, hidden ones left out; and the file-type
-// patterns that choose among the files.
+// files, each sorted ignoring case, hidden ones left out.
 //
 // Every name keeps the bytes the file system gave it, so that a name that
 // is not valid UTF-8 opens the very file or folder it stands for; its text
@@ -41,22 +40,6 @@ QString readableName(QByteArrayView bytes);
 // The bytes of the name a text box shows: `picked`'s own while the box
 // still shows its text, otherwise those of the text (typed by the user).
 QByteArray nameBytes(const QString& shown, const ListedName& picked);
-
-// A file-type pattern as on Windows: it matches ignoring case, "*" stands
-// for any run of characters and "?" for any one, "*.*" takes every name and
-// "*." the names without an extension; several patterns may be given,
-// separated by ";".
-class FilePattern {
-public:
-    explicit FilePattern(const QString& pattern);
-    bool matches(const QString& name) const;
-
-private:
-    QStringList patterns_; // case-folded
-};
-
-// Those of `files` whose text matches `pattern`.
-QList<ListedName> matchingFiles(const QList<ListedName>& files, const QString& pattern);
 
 // `names` sorted by their text ignoring case, then by their bytes.
 void sortIgnoringCase(QList<ListedName>& names);

@@ -13,6 +13,13 @@ FormDialog::FormDialog(const QString& caption, const Twips& client, QWidget* par
     setSizeGripEnabled(false);
 }
 
+// The first focus shows its mark at once, not only after the first key.
+void FormDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void FormDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

@@ -1,7 +1,7 @@
 // A modal window in the manner of the classic forms: sizable, with close,
 // minimize and maximize buttons, its client area placed on the screen in
-// twips. No key closes it or presses a button for the user: Enter and Esc
-// do nothing of their own.
+// twips. No key closes it or presses a default button: Enter and Esc do
+// nothing of their own. The focus mark shows from the start.
 #pragma once
 
 #include <QDialog>
@@ -18,6 +18,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace varnolo

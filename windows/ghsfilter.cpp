@@ -14,17 +14,56 @@ namespace varnolo {
 
 namespace {
 
+using Values = FilterDialogValues;
+
 const Look bold{.bold = true};
 const Look darkBlue{.text = colors::darkBlue};
 const Look layoutOption{.bold = true, .text = colors::red};
 
-// A threshold of Frame2: numbers line up on the right.
-QLineEdit* makeThreshold(QWidget* parent, const Control& control)
-{
-    QLineEdit* box = makeTextBox(parent, control);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return box;
-}
+// Frame2's rows: a condition's check box and the text box of its threshold,
+// whose numbers line up on the right.
+struct EquationRow {
+    int top;
+    const char* check;
+    const char* caption;
+    bool ticked;
+    bool Values::*tickedValue;
+    const char* box;
+    const char* text;
+    std::string Values::*textValue;
+    int checkHeight = 255;
+    int boxWidth = 650;
+};
+
+const EquationRow equationRows[] = {
+    {360, "chkMG", "M >=", true, &Values::chkMG, "txtMG", "0", &Values::txtMG, 255, 645},
+    {720, "chkME", "M =", false, &Values::chkME, "txtME", "", &Values::txtME},
+    {1080, "chkML", "M <=", false, &Values::chkML, "txtML", "", &Values::txtML},
+    {1440, "chkSG", "S >=", true, &Values::chkSG, "txtSG", "0", &Values::txtSG},
+    {1800, "chkSE", "S =", false, &Values::chkSE, "txtSE", "", &Values::txtSE},
+    {2160, "chkSL", "S <=", false, &Values::chkSL, "txtSL", "", &Values::txtSL},
+    {2520, "chkMSG", "M+S >=", false, &Values::chkMSG, "txtMSG", "", &Values::txtMSG},
+    {2880, "chkMSE", "M+S =", false, &Values::chkMSE, "txtMSE", "", &Values::txtMSE},
+    {3240, "chkMSL", "M+S <=", false, &Values::chkMSL, "txtMSL", "", &Values::txtMSL, 225},
+};
+
+// Frame4's difficulties, all ticked at first, each but the last with an "OR"
+// label to its right.
+struct DifficultyRow {
+    Control check;
+    bool Values::*value;
+    const char* orLabel;
+    int orLeft;
+};
+
+const DifficultyRow difficultyRows[] = {
+    {{"chkNoRat", QStringLiteral("No Rating"), {480, 360, 870, 368}}, &Values::chkNoRat, "Label5", 1440},
+    {{"chkKids", QStringLiteral("Kids"), {480, 840, 870, 255}}, &Values::chkKids, "Label6", 1440},
+    {{"chkEasy", QStringLiteral("Easy"), {480, 1320, 870, 255}}, &Values::chkEasy, "Label7", 1440},
+    {{"chkMed", QStringLiteral("Medium"), {2480, 360, 870, 255}}, &Values::chkMed, "Label8", 3400},
+    {{"chkHard", QStringLiteral("Hard"), {2480, 840, 870, 255}}, &Values::chkHard, "Label9", 3400},
+    {{"chkDead", QStringLiteral("Deadly"), {2480, 1320, 870, 255}}, &Values::chkDead, nullptr, 0},
+};
 
 // Tab enters an option group at its selected button; the arrow keys move
 // within the group. Qt then keeps the tab stop on whichever button last had
@@ -45,137 +84,134 @@ GHSFilter::GHSFilter(Module1& module, QWidget* parent)
 {
     setObjectName(QStringLiteral("GHSFilter"));
     createControls();
-    chainControls();
-    chkAuthor->setFocus();
-    connect(cmdOK1, &QPushButton::clicked, this, &GHSFilter::cmdOK1_Click);
-    connect(cmdCancel1, &QPushButton::clicked, this, &GHSFilter::cmdCancel1_Click);
 }
 
 void GHSFilter::createControls()
 {
-    Label1 =
-        makeLabel(this, {"Label1",
-                         QStringLiteral("Filter   =   Author   AND   Initial   AND   M&S_Equations   AND   "
-                                        "Difficulty"),
-                         {360, 120, 7275, 240},
-                         {.points = 9.75, .bold = true, .text = colors::blue}});
-    Frame1 = makeFrame(this, {"Frame1", QStringLiteral("Author AND Initial"), {360, 840, 7695, 1815}, bold});
-    Frame2 = makeFrame(this, {"Frame2", QStringLiteral("M&S_Equations"), {360, 2760, 2895, 3615}, bold});
-    Frame3 = makeFrame(this, {"Frame3",
-                              QStringLiteral("Relation (among M&S_Equations only)"),
-                              {3600, 2880, 3015, 1095},
-                              darkBlue});
-    Label4 = makeLabel(this, {"Label4", QStringLiteral("AND"), {5520, 4320, 405, 195}, bold});
-    Frame4 = makeFrame(this, {"Frame4", QStringLiteral("Difficulty"), {3600, 4560, 4095, 1815}, bold});
-    Frame5 = makeFrame(this, {"Frame5",
-                              QStringLiteral("Output format"),
-                              {360, 6720, 3735, 1215},
-                              {.points = 9.75, .bold = true, .text = colors::red}});
-    cmdOK1 = makeButton(
-        this, {"cmdOK1", QStringLiteral("OK"), {4800, 7080, 1095, 495}, {.points = 13.5, .bold = true}});
-    cmdCancel1 = makeButton(
-        this,
-        {"cmdCancel1", QStringLiteral("Cancel"), {6480, 7080, 1095, 495}, {.points = 12, .bold = true}});
-    Label10 = makeLabel(
-        this, {"Label10", QStringLiteral("Olvanek"), {7080, 7800, 840, 195}, {.text = colors::grey}});
+    makeLabel(this, {"Label1",
+                     QStringLiteral("Filter   =   Author   AND   Initial   AND   M&S_Equations   AND   "
+                                    "Difficulty"),
+                     {360, 120, 7275, 240},
+                     {.points = 9.75, .bold = true, .text = colors::blue}});
+    QGroupBox* frame1 =
+        makeFrame(this, {"Frame1", QStringLiteral("Author AND Initial"), {360, 840, 7695, 1815}, bold});
+    QGroupBox* frame2 =
+        makeFrame(this, {"Frame2", QStringLiteral("M&S_Equations"), {360, 2760, 2895, 3615}, bold});
+    QGroupBox* frame3 = makeFrame(this, {"Frame3",
+                                         QStringLiteral("Relation (among M&S_Equations only)"),
+                                         {3600, 2880, 3015, 1095},
+                                         darkBlue});
+    makeLabel(this, {"Label4", QStringLiteral("AND"), {5520, 4320, 405, 195}, bold});
+    QGroupBox* frame4 =
+        makeFrame(this, {"Frame4", QStringLiteral("Difficulty"), {3600, 4560, 4095, 1815}, bold});
+    QGroupBox* frame5 = makeFrame(this, {"Frame5",
+                                         QStringLiteral("Output format"),
+                                         {360, 6720, 3735, 1215},
+                                         {.points = 9.75, .bold = true, .text = colors::red}});
+    // Neither button reacts to Enter, nor the dialog to Esc.
+    QPushButton* cmdOK1 = makeButton(
+        this, {"cmdOK1", QStringLiteral("OK"), {4800, 7080, 1095, 495}, {.points = 13.5, .bold = true}},
+        ButtonKeys::SpaceOnly);
+    QPushButton* cmdCancel1 = makeButton(
+        this, {"cmdCancel1", QStringLiteral("Cancel"), {6480, 7080, 1095, 495}, {.points = 12, .bold = true}},
+        ButtonKeys::SpaceOnly);
+    makeLabel(this, {"Label10", QStringLiteral("Olvanek"), {7080, 7800, 840, 195}, {.text = colors::grey}});
 
-    createAuthorFrame();
-    createEquationsFrame();
-    createRelationFrame();
-    createDifficultyFrame();
-    createFormatFrame();
+    createAuthorFrame(frame1);
+    createEquationsFrame(frame2);
+    createRelationFrame(frame3);
+    createDifficultyFrame(frame4);
+    createFormatFrame(frame5);
+
+    // txtSE comes last, after the layout group, not in its row's place.
+    chainTabOrder(this, {"chkAuthor", "chkInit", "txtAuthor",  "txtInit", "chkMG",    "chkME",  "chkML",
+                         "chkSG",     "chkSE",   "chkSL",      "chkMSG",  "chkMSE",   "chkMSL", "txtMG",
+                         "txtME",     "txtML",   "txtSG",      "txtSL",   "txtMSG",   "txtMSE", "txtMSL",
+                         "optAND",    "optOR",   "chkNoRat",   "chkKids", "chkEasy",  "chkMed", "chkHard",
+                         "chkDead",   "cmdOK1",  "cmdCancel1", "optLong", "optShort", "txtSE"});
+    findChild<QWidget*>(QStringLiteral("chkAuthor"))->setFocus();
+
+    connect(cmdOK1, &QPushButton::clicked, this, &GHSFilter::cmdOK1_Click);
+    connect(cmdCancel1, &QPushButton::clicked, this, &GHSFilter::cmdCancel1_Click);
 }
 
-void GHSFilter::createAuthorFrame()
+void GHSFilter::createAuthorFrame(QGroupBox* frame)
 {
-    QGroupBox* f = Frame1;
-    chkAuthor = makeCheckBox(f,
-                             {"chkAuthor",
-                              QStringLiteral("Author (of the level)"),
-                              {600, 480, 1815, 375},
-                              {.background = colors::lightGrey}},
-                             false);
-    Label2 = makeLabel(f, {"Label2", QStringLiteral("AND"), {1320, 840, 405, 195}, bold});
-    chkInit =
-        makeCheckBox(f, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}}, false);
-    Label3 = makeLabel(f, {"Label3", QStringLiteral("AND"), {1320, 1440, 405, 195}, bold});
-    Label12 = makeLabel(
-        f, {"Label12", QStringLiteral("Author's name, up to 29 characters:"), {2520, 240, 2520, 195}});
-    txtAuthor = makeTextBox(f, {"txtAuthor", {}, {2520, 480, 5055, 285}});
-    Label13 =
-        makeLabel(f, {"Label13", QStringLiteral("Initial, up to 4 characters:"), {2520, 840, 1785, 195}});
-    txtInit = makeTextBox(f, {"txtInit", {}, {2520, 1080, 1575, 285}});
-    Label11 = makeLabel(
-        f,
+    QCheckBox* chkAuthor = makeCheckBox(frame,
+                                        {"chkAuthor",
+                                         QStringLiteral("Author (of the level)"),
+                                         {600, 480, 1815, 375},
+                                         {.background = colors::lightGrey}},
+                                        false);
+    makeLabel(frame, {"Label2", QStringLiteral("AND"), {1320, 840, 405, 195}, bold});
+    QCheckBox* chkInit = makeCheckBox(
+        frame, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}}, false);
+    makeLabel(frame, {"Label3", QStringLiteral("AND"), {1320, 1440, 405, 195}, bold});
+    QLabel* label12 = makeLabel(
+        frame, {"Label12", QStringLiteral("Author's name, up to 29 characters:"), {2520, 240, 2520, 195}});
+    QLineEdit* txtAuthor = makeTextBox(frame, {"txtAuthor", {}, {2520, 480, 5055, 285}});
+    QLabel* label13 =
+        makeLabel(frame, {"Label13", QStringLiteral("Initial, up to 4 characters:"), {2520, 840, 1785, 195}});
+    QLineEdit* txtInit = makeTextBox(frame, {"txtInit", {}, {2520, 1080, 1575, 285}});
+    makeLabel(
+        frame,
         {"Label11", QStringLiteral("Capitalization, spacing, etc. are crucial."), {4560, 1080, 2760, 195}});
+    labelFor(label12, txtAuthor);
+    labelFor(label13, txtInit);
+
+    ticks_.push_back({chkAuthor, &Values::chkAuthor});
+    ticks_.push_back({chkInit, &Values::chkInit});
+    texts_.push_back({txtAuthor, &Values::txtAuthor});
+    texts_.push_back({txtInit, &Values::txtInit});
 }
 
-void GHSFilter::createEquationsFrame()
+void GHSFilter::createEquationsFrame(QGroupBox* frame)
 {
-    QGroupBox* f = Frame2;
-    chkMG = makeCheckBox(f, {"chkMG", QStringLiteral("M >="), {600, 360, 1000, 255}}, true);
-    chkME = makeCheckBox(f, {"chkME", QStringLiteral("M ="), {600, 720, 1000, 255}}, false);
-    chkML = makeCheckBox(f, {"chkML", QStringLiteral("M <="), {600, 1080, 1000, 255}}, false);
-    chkSG = makeCheckBox(f, {"chkSG", QStringLiteral("S >="), {600, 1440, 1000, 255}}, true);
-    chkSE = makeCheckBox(f, {"chkSE", QStringLiteral("S ="), {600, 1800, 1000, 255}}, false);
-    chkSL = makeCheckBox(f, {"chkSL", QStringLiteral("S <="), {600, 2160, 1000, 255}}, false);
-    chkMSG = makeCheckBox(f, {"chkMSG", QStringLiteral("M+S >="), {600, 2520, 1000, 255}}, false);
-    chkMSE = makeCheckBox(f, {"chkMSE", QStringLiteral("M+S ="), {600, 2880, 1000, 255}}, false);
-    chkMSL = makeCheckBox(f, {"chkMSL", QStringLiteral("M+S <="), {600, 3240, 1000, 225}}, false);
-    txtMG = makeThreshold(f, {"txtMG", QStringLiteral("0"), {1800, 360, 645, 285}});
-    txtME = makeThreshold(f, {"txtME", {}, {1800, 720, 650, 285}});
-    txtML = makeThreshold(f, {"txtML", {}, {1800, 1080, 650, 285}});
-    txtSG = makeThreshold(f, {"txtSG", QStringLiteral("0"), {1800, 1440, 650, 285}});
-    txtSE = makeThreshold(f, {"txtSE", {}, {1800, 1800, 650, 285}});
-    txtSL = makeThreshold(f, {"txtSL", {}, {1800, 2160, 650, 285}});
-    txtMSG = makeThreshold(f, {"txtMSG", {}, {1800, 2520, 650, 285}});
-    txtMSE = makeThreshold(f, {"txtMSE", {}, {1800, 2880, 650, 285}});
-    txtMSL = makeThreshold(f, {"txtMSL", {}, {1800, 3240, 650, 285}});
+    for (const EquationRow& row : equationRows) {
+        const QString caption = QString::fromLatin1(row.caption);
+        QCheckBox* check =
+            makeCheckBox(frame, {row.check, caption, {600, row.top, 1000, row.checkHeight}}, row.ticked);
+        QLineEdit* box =
+            makeTextBox(frame, {row.box, QString::fromLatin1(row.text), {1800, row.top, row.boxWidth, 285}});
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setAccessibleName(caption);
+        ticks_.push_back({check, row.tickedValue});
+        texts_.push_back({box, row.textValue});
+    }
 }
 
-void GHSFilter::createRelationFrame()
+void GHSFilter::createRelationFrame(QGroupBox* frame)
 {
-    QGroupBox* f = Frame3;
-    optAND = makeOption(f, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue}, false);
-    optOR = makeOption(f, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue}, true);
-}
-
-void GHSFilter::createDifficultyFrame()
-{
-    QGroupBox* f = Frame4;
-    chkNoRat = makeCheckBox(f, {"chkNoRat", QStringLiteral("No Rating"), {480, 360, 870, 368}}, true);
-    chkKids = makeCheckBox(f, {"chkKids", QStringLiteral("Kids"), {480, 840, 870, 255}}, true);
-    chkEasy = makeCheckBox(f, {"chkEasy", QStringLiteral("Easy"), {480, 1320, 870, 255}}, true);
-    chkMed = makeCheckBox(f, {"chkMed", QStringLiteral("Medium"), {2480, 360, 870, 255}}, true);
-    chkHard = makeCheckBox(f, {"chkHard", QStringLiteral("Hard"), {2480, 840, 870, 255}}, true);
-    chkDead = makeCheckBox(f, {"chkDead", QStringLiteral("Deadly"), {2480, 1320, 870, 255}}, true);
-    Label5 = makeLabel(f, {"Label5", QStringLiteral("OR"), {1440, 360, 240, 195}, darkBlue});
-    Label6 = makeLabel(f, {"Label6", QStringLiteral("OR"), {1440, 840, 240, 195}, darkBlue});
-    Label7 = makeLabel(f, {"Label7", QStringLiteral("OR"), {1440, 1320, 240, 195}, darkBlue});
-    Label8 = makeLabel(f, {"Label8", QStringLiteral("OR"), {3400, 360, 240, 195}, darkBlue});
-    Label9 = makeLabel(f, {"Label9", QStringLiteral("OR"), {3400, 840, 240, 195}, darkBlue});
-}
-
-void GHSFilter::createFormatFrame()
-{
-    QGroupBox* f = Frame5;
-    optLong = makeOption(
-        f, {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption},
-        true);
-    optShort = makeOption(
-        f, {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption},
-        false);
-}
-
-// txtSE comes last, after the layout group, not in its row's place.
-void GHSFilter::chainControls()
-{
-    chainTabOrder({chkAuthor, chkInit, txtAuthor, txtInit,    chkMG,   chkME,    chkML,   chkSG,   chkSE,
-                   chkSL,     chkMSG,  chkMSE,    chkMSL,     txtMG,   txtME,    txtML,   txtSG,   txtSL,
-                   txtMSG,    txtMSE,  txtMSL,    optAND,     optOR,   chkNoRat, chkKids, chkEasy, chkMed,
-                   chkHard,   chkDead, cmdOK1,    cmdCancel1, optLong, optShort, txtSE});
+    auto* optAND =
+        makeOption(frame, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue}, false);
+    auto* optOR = makeOption(frame, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue}, true);
     tabToSelected({optAND, optOR});
+    ticks_.push_back({optAND, &Values::optAND});
+}
+
+void GHSFilter::createDifficultyFrame(QGroupBox* frame)
+{
+    for (const DifficultyRow& row : difficultyRows) {
+        ticks_.push_back({makeCheckBox(frame, row.check, true), row.value});
+        if (row.orLabel)
+            makeLabel(
+                frame,
+                {row.orLabel, QStringLiteral("OR"), {row.orLeft, row.check.place.top, 240, 195}, darkBlue});
+    }
+}
+
+void GHSFilter::createFormatFrame(QGroupBox* frame)
+{
+    auto* optLong = makeOption(
+        frame,
+        {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption},
+        true);
+    auto* optShort = makeOption(
+        frame,
+        {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption},
+        false);
     tabToSelected({optLong, optShort});
+    ticks_.push_back({optLong, &Values::optLong});
 }
 
 FilterAnswer GHSFilter::ask()
@@ -186,39 +222,12 @@ FilterAnswer GHSFilter::ask()
 
 void GHSFilter::cmdOK1_Click()
 {
-    const auto text = [](const QLineEdit* box) { return toAnsi(box->text()); };
-    module_.commit({
-        .chkAuthor = chkAuthor->isChecked(),
-        .chkInit = chkInit->isChecked(),
-        .chkMG = chkMG->isChecked(),
-        .chkME = chkME->isChecked(),
-        .chkML = chkML->isChecked(),
-        .chkSG = chkSG->isChecked(),
-        .chkSE = chkSE->isChecked(),
-        .chkSL = chkSL->isChecked(),
-        .chkMSG = chkMSG->isChecked(),
-        .chkMSE = chkMSE->isChecked(),
-        .chkMSL = chkMSL->isChecked(),
-        .chkNoRat = chkNoRat->isChecked(),
-        .chkKids = chkKids->isChecked(),
-        .chkEasy = chkEasy->isChecked(),
-        .chkMed = chkMed->isChecked(),
-        .chkHard = chkHard->isChecked(),
-        .chkDead = chkDead->isChecked(),
-        .optAND = optAND->isChecked(),
-        .optLong = optLong->isChecked(),
-        .txtAuthor = text(txtAuthor),
-        .txtInit = text(txtInit),
-        .txtMG = text(txtMG),
-        .txtME = text(txtME),
-        .txtML = text(txtML),
-        .txtSG = text(txtSG),
-        .txtSE = text(txtSE),
-        .txtSL = text(txtSL),
-        .txtMSG = text(txtMSG),
-        .txtMSE = text(txtMSE),
-        .txtMSL = text(txtMSL),
-    });
+    FilterDialogValues values;
+    for (const auto& [control, value] : ticks_)
+        values.*value = control->isChecked();
+    for (const auto& [control, value] : texts_)
+        values.*value = toAnsi(control->text());
+    module_.commit(values);
     hide();
     accept();
 }

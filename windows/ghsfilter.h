@@ -1,15 +1,15 @@
 // The filter dialog: which levels the report lists, and in which layout.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/report_run.h"
 #include "windows/form_dialog.h"
 
-class QCheckBox;
+class QAbstractButton;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace varnolo {
 
@@ -24,84 +24,29 @@ public:
     // Continue.
     FilterAnswer ask();
 
+private:
     // The handlers of the dialog's buttons.
     void cmdOK1_Click();
     void cmdCancel1_Click();
 
-private:
     void createControls();
-    void createAuthorFrame();
-    void createEquationsFrame();
-    void createRelationFrame();
-    void createDifficultyFrame();
-    void createFormatFrame();
-    void chainControls();
+    void createAuthorFrame(QGroupBox* frame);
+    void createEquationsFrame(QGroupBox* frame);
+    void createRelationFrame(QGroupBox* frame);
+    void createDifficultyFrame(QGroupBox* frame);
+    void createFormatFrame(QGroupBox* frame);
+
+    // A control that OK reads, and the value it gives.
+    template <typename Control, typename Value>
+    struct Binding {
+        const Control* control;
+        Value FilterDialogValues::*value;
+    };
 
     Module1& module_;
     FilterAnswer answer_ = FilterAnswer::Continue;
-
-    QLabel* Label1 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    QPushButton* cmdOK1 = nullptr;
-    QPushButton* cmdCancel1 = nullptr;
-    QLabel* Label10 = nullptr;
-
-    // Frame1: author and initials.
-    QCheckBox* chkAuthor = nullptr;
-    QLabel* Label2 = nullptr;
-    QCheckBox* chkInit = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLineEdit* txtAuthor = nullptr;
-    QLabel* Label13 = nullptr;
-    QLineEdit* txtInit = nullptr;
-    QLabel* Label11 = nullptr;
-
-    // Frame2: the conditions on M, S and M+S.
-    QCheckBox* chkMG = nullptr;
-    QCheckBox* chkME = nullptr;
-    QCheckBox* chkML = nullptr;
-    QCheckBox* chkSG = nullptr;
-    QCheckBox* chkSE = nullptr;
-    QCheckBox* chkSL = nullptr;
-    QCheckBox* chkMSG = nullptr;
-    QCheckBox* chkMSE = nullptr;
-    QCheckBox* chkMSL = nullptr;
-    QLineEdit* txtMG = nullptr;
-    QLineEdit* txtME = nullptr;
-    QLineEdit* txtML = nullptr;
-    QLineEdit* txtSG = nullptr;
-    QLineEdit* txtSE = nullptr;
-    QLineEdit* txtSL = nullptr;
-    QLineEdit* txtMSG = nullptr;
-    QLineEdit* txtMSE = nullptr;
-    QLineEdit* txtMSL = nullptr;
-
-    // Frame3: how the conditions combine.
-    QRadioButton* optAND = nullptr;
-    QRadioButton* optOR = nullptr;
-
-    // Frame4: the difficulties.
-    QCheckBox* chkNoRat = nullptr;
-    QCheckBox* chkKids = nullptr;
-    QCheckBox* chkEasy = nullptr;
-    QCheckBox* chkMed = nullptr;
-    QCheckBox* chkHard = nullptr;
-    QCheckBox* chkDead = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-
-    // Frame5: the report's layout.
-    QRadioButton* optLong = nullptr;
-    QRadioButton* optShort = nullptr;
+    std::vector<Binding<QAbstractButton, bool>> ticks_;  // check boxes and options
+    std::vector<Binding<QLineEdit, std::string>> texts_; // text boxes
 };
 
 } // namespace varnolo

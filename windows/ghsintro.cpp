@@ -38,7 +38,7 @@ void GHSIntro::createControls()
     };
     for (const Control& label : labels)
         makeLabel(this, label);
-    cmdOK2 = makeButton(
+    QPushButton* cmdOK2 = makeButton(
         this, {"cmdOK2", QStringLiteral("OK"), {2040, 2520, 1215, 495}, {.points = 9.75, .bold = true}});
     cmdOK2->setFocus();
 

@@ -3,8 +3,6 @@
 
 #include "windows/form_dialog.h"
 
-class QPushButton;
-
 namespace varnolo {
 
 class GHSIntro : public FormDialog {
@@ -14,19 +12,17 @@ public:
     // `mainWindow` is shown again when the window closes.
     explicit GHSIntro(QWidget& mainWindow);
 
-    // The handler of the OK button.
-    void cmdOK2_Click();
-
     // Closes the window, by OK or by the close box, and brings the main
     // window back: the program never runs on without a visible window.
     void done(int result) override;
 
 private:
+    // The handler of the OK button.
+    void cmdOK2_Click();
+
     void createControls();
 
     QWidget& mainWindow_;
-
-    QPushButton* cmdOK2 = nullptr;
 };
 
 } // namespace varnolo

@@ -56,37 +56,54 @@ GHSLoad::GHSLoad(Platform& platform, QStringList drives, QWidget* parent)
 
 void GHSLoad::createControls()
 {
-    lblHeader1 = makeLabel(this, {"lblHeader1",
-                                  QStringLiteral("Select the .LVL (level) file to be retrieved and read."),
-                                  {120, 120, 6135, 300},
-                                  {.points = 12, .bold = true, .text = colors::blue}});
-    lblFilName = makeLabel(this, {"lblFilName", QStringLiteral("File Name:"), {120, 600, 915, 195}, bold});
     txtFilName =
         makeTextBox(this, {"txtFilName", QStringLiteral("(Select file below)"), {120, 840, 2500, 285}});
     filList = placed(new FileList(this), {"filList", {}, {120, 1200, 2500, 4380}});
-    lblType =
-        makeLabel(this, {"lblType", QStringLiteral("List Files of Type:"), {120, 5865, 1530, 195}, bold});
     cboPattern = placed(new QComboBox(this), {"cboPattern", {}, {120, 6100, 2500, 315}});
-    lblDirsLabel =
-        makeLabel(this, {"lblDirsLabel", QStringLiteral("Directories:"), {2800, 600, 990, 195}, bold});
     lblDirs = makeLabel(this, {"lblDirs", {}, {2805, 885, 285, 195}, bold});
     dirList = placed(new DirectoryList(this), {"dirList", {}, {2800, 1200, 2500, 4365}});
-    Label5 = makeLabel(this, {"Label5", QStringLiteral("Drives:"), {2805, 5865, 615, 195}, bold});
     drvList = placed(new QComboBox(this), {"drvList", {}, {2800, 6100, 2500, 315}});
-    cmdNext = makeButton(this, {"cmdNext", QStringLiteral("Next"), {5500, 1200, 1200, 400}, bigButton});
-    cmdCancel = makeButton(this, {"cmdCancel", QStringLiteral("Cancel"), {5520, 1900, 1200, 400}, bigButton});
-    cmdIntro = makeButton(this, {"cmdIntro", QStringLiteral("Intro"), {5500, 2600, 1215, 400}, bigButton});
-    lblAuthor = makeLabel(this, {"lblAuthor",
-                                 QStringLiteral("Olvanek"),
-                                 {5700, 6150, 840, 195},
-                                 {.text = colors::grey, .background = colors::lightGrey}});
+    auto* cmdNext = makeButton(this, {"cmdNext", QStringLiteral("Next"), {5500, 1200, 1200, 400}, bigButton});
+    auto* cmdCancel =
+        makeButton(this, {"cmdCancel", QStringLiteral("Cancel"), {5520, 1900, 1200, 400}, bigButton});
+    auto* cmdIntro =
+        makeButton(this, {"cmdIntro", QStringLiteral("Intro"), {5500, 2600, 1215, 400}, bigButton});
+
+    // The labels, each with the box or list it names, if any.
+    const struct {
+        Control label;
+        QWidget* names;
+    } labels[] = {
+        {{"lblHeader1",
+          QStringLiteral("Select the .LVL (level) file to be retrieved and read."),
+          {120, 120, 6135, 300},
+          {.points = 12, .bold = true, .text = colors::blue}},
+         nullptr},
+        {{"lblFilName", QStringLiteral("File Name:"), {120, 600, 915, 195}, bold}, txtFilName},
+        {{"lblType", QStringLiteral("List Files of Type:"), {120, 5865, 1530, 195}, bold}, cboPattern},
+        {{"lblDirsLabel", QStringLiteral("Directories:"), {2800, 600, 990, 195}, bold}, dirList},
+        {{"Label5", QStringLiteral("Drives:"), {2805, 5865, 615, 195}, bold}, drvList},
+        {{"lblAuthor",
+          QStringLiteral("Olvanek"),
+          {5700, 6150, 840, 195},
+          {.text = colors::grey, .background = colors::lightGrey}},
+         nullptr},
+    };
+    for (const auto& [label, names] : labels) {
+        QLabel* made = makeLabel(this, label);
+        if (names)
+            labelFor(made, names);
+    }
+    // The file name's label heads the file list as well.
+    filList->setAccessibleName(txtFilName->accessibleName());
 
     cboPattern->setEditable(true);
     cboPattern->setInsertPolicy(QComboBox::NoInsert);
     cboPattern->addItems({QStringLiteral("*.*"), QStringLiteral("*.lvl"), QStringLiteral("*.ghs"),
                           QStringLiteral("*.prt"), QStringLiteral("*.txt"), QStringLiteral("*.")});
 
-    chainTabOrder({txtFilName, filList, dirList, drvList, cmdNext, cmdCancel, cboPattern, cmdIntro});
+    chainTabOrder(this, {"txtFilName", "filList", "dirList", "drvList", "cmdNext", "cmdCancel", "cboPattern",
+                         "cmdIntro"});
     txtFilName->setFocus();
 
     connect(drvList, &QComboBox::activated, this, &GHSLoad::drvList_Change);
@@ -161,7 +178,17 @@ void GHSLoad::dirList_Change()
     driveFolder_[drive_] = folder;
     if (filList->count() > 0)
         filList->selectFirst();
-    lblDirs->setText(shownFolder(folder));
+    showPath(shownFolder(folder));
+}
+
+// The path grows the label up to the window's right margin; a longer one
+// loses its middle, so that drive and current folder both stay in sight.
+void GHSLoad::showPath(const QString& path)
+{
+    const int room = width() - lblDirs->x() - px(120);
+    lblDirs->setText(lblDirs->fontMetrics().elidedText(path, Qt::ElideMiddle, room));
+    lblDirs->setToolTip(path);
+    lblDirs->setAccessibleName(path);
     lblDirs->adjustSize();
 }
 

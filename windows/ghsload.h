@@ -11,7 +11,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace varnolo {
 
@@ -26,6 +25,10 @@ public:
     // `drives` are the roots the drive list offers.
     explicit GHSLoad(Platform& platform, QStringList drives = driveRoots(), QWidget* parent = nullptr);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // The handlers of the window's controls.
     void drvList_Change();
     void dirList_Change();
@@ -35,14 +38,11 @@ public:
     void cmdCancel_Click();
     void cmdIntro_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void createControls();
     void showStartFolder();
     bool openFolder(const QByteArray& folder);
     void selectDrive(const QString& root);
+    void showPath(const QString& path);
 
     Platform& platform_;
     QStringList drives_;
@@ -51,21 +51,12 @@ private:
     FolderListing listing_;                  // of the folder the lists show
     ListedName named_;                       // the file last put in txtFilName
 
-    QLabel* lblHeader1 = nullptr;
-    QLabel* lblFilName = nullptr;
     QLineEdit* txtFilName = nullptr;
     FileList* filList = nullptr;
-    QLabel* lblType = nullptr;
     QComboBox* cboPattern = nullptr;
-    QLabel* lblDirsLabel = nullptr;
     QLabel* lblDirs = nullptr;
     DirectoryList* dirList = nullptr;
-    QLabel* Label5 = nullptr;
     QComboBox* drvList = nullptr;
-    QPushButton* cmdNext = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdIntro = nullptr;
-    QLabel* lblAuthor = nullptr;
 };
 
 } // namespace varnolo

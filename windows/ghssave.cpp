@@ -20,31 +20,27 @@ GHSSave::GHSSave(ReportFile& report, Platform& platform, QWidget* parent)
 
 void GHSSave::createControls()
 {
-    lblHeader2 = makeLabel(this, {"lblHeader2",
-                                  QStringLiteral("Save the output file at the same directory"),
-                                  {120, 120, 4980, 300},
-                                  {.points = 12, .bold = true, .text = colors::blue}});
-    lblFilName2 = makeLabel(
+    makeLabel(this, {"lblHeader2",
+                     QStringLiteral("Save the output file at the same directory"),
+                     {120, 120, 4980, 300},
+                     {.points = 12, .bold = true, .text = colors::blue}});
+    QLabel* lblFilName2 = makeLabel(
         this,
         {"lblFilName2", QStringLiteral("File Name (without path):"), {120, 600, 2145, 195}, {.bold = true}});
     txtFilName2 = makeTextBox(this, {"txtFilName2", {}, {120, 840, 6640, 285}});
-    cmdSuggest =
+    auto* cmdSuggest =
         makeButton(this, {"cmdSuggest", QStringLiteral("File Name Suggestion?"), {1500, 1400, 1215, 495}});
-    cmdSave = makeButton(
+    auto* cmdSave = makeButton(
         this, {"cmdSave", QStringLiteral("Save"), {4200, 1400, 1215, 495}, {.points = 12, .bold = true}});
-    lblAuthor2 = makeLabel(
-        this, {"lblAuthor2", QStringLiteral("Olvanek"), {5875, 1725, 840, 195}, {.text = colors::grey}});
+    makeLabel(this,
+              {"lblAuthor2", QStringLiteral("Olvanek"), {5875, 1725, 840, 195}, {.text = colors::grey}});
+    labelFor(lblFilName2, txtFilName2);
 
-    chainTabOrder({txtFilName2, cmdSave, cmdSuggest});
+    chainTabOrder(this, {"txtFilName2", "cmdSave", "cmdSuggest"});
     txtFilName2->setFocus();
 
     connect(cmdSuggest, &QPushButton::clicked, this, &GHSSave::cmdsuggest_Click);
     connect(cmdSave, &QPushButton::clicked, this, &GHSSave::cmdSave_Click);
-}
-
-void GHSSave::ask()
-{
-    exec();
 }
 
 void GHSSave::cmdsuggest_Click()

@@ -26,7 +26,7 @@ FilterAnswer DesktopRunWindows::askFilter(Module1& module)
 void DesktopRunWindows::askReportFile(ReportFile& report)
 {
     GHSSave dialog(report, platform_);
-    dialog.ask();
+    dialog.exec();
 }
 
 } // namespace varnolo

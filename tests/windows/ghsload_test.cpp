@@ -143,6 +143,22 @@ TEST_F(GHSLoadTest, OpeningAFolderMovesTheListsTheLabelAndTheCurrentFolder)
     EXPECT_EQ(name(), "LaserTank.lvl");
 }
 
+TEST_F(GHSLoadTest, ALongPathLosesItsMiddleInsideTheWindow)
+{
+    const std::string longName(60, 'x');
+    std::filesystem::create_directories(dir / "sub" / longName);
+    open();
+    doubleClickFolder("sub");
+    doubleClickFolder(QString::fromStdString(longName));
+    const QString path = qpath(dir / "sub" / longName);
+    auto* lblDirs = control<QLabel>("lblDirs");
+    EXPECT_LE(lblDirs->geometry().right(), window->width() - 8);
+    EXPECT_EQ(label().left(5), path.left(5));
+    EXPECT_EQ(label().right(5), path.right(5));
+    EXPECT_TRUE(label().contains(QChar(0x2026))) << label().toStdString();
+    EXPECT_EQ(lblDirs->toolTip(), path);
+}
+
 TEST_F(GHSLoadTest, EnterOpensAFolderAndASingleClickOnlySelectsIt)
 {
     open();

@@ -61,7 +61,7 @@ bool whileAsking(GHSSave& dialog, const std::function<void()>& steps)
         if (leftOpen)
             dialog.windowHandle()->close();
     });
-    dialog.ask();
+    dialog.exec();
     return leftOpen;
 }
 

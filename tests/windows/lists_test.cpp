@@ -2,6 +2,7 @@
 
 #include "support/temp_folder.h"
 #include "windows/drives.h"
+#include "windows/file_list.h"
 #include "windows/folder_listing.h"
 
 namespace varnolo {
@@ -86,19 +87,28 @@ TEST(FolderListing, MissingFolderIsAnError)
     EXPECT_TRUE(error);
 }
 
-TEST(Drives, MountPointsWithoutPseudoFileSystems)
+TEST(Drives, MountedVolumesWithoutPseudoFileSystemsEachOnce)
 {
-    const QByteArray mounts = "proc /proc proc rw 0 0\n"
-                              "sysfs /sys sysfs rw 0 0\n"
-                              "/dev/sda2 / ext4 rw 0 0\n"
-                              "tmpfs /run tmpfs rw 0 0\n"
-                              "/dev/sda1 /boot/efi vfat rw 0 0\n"
-                              "/dev/sdb1 /media/me/USB\\040STICK vfat rw 0 0\n"
-                              "devpts /dev/pts devpts rw 0 0\n"
-                              "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
-                              "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
-                              "server:/home /home nfs4 rw 0 0\n";
-    EXPECT_EQ(browsableMountPoints(mounts), (QStringList{"/", "/boot/efi", "/home", "/media/me/USB STICK"}));
+    const QList<Volume> volumes = {
+        {"/proc", "proc"},
+        {"/sys", "sysfs"},
+        {"/", "ext4"},
+        {"/run", "tmpfs"},
+        {"/media/me/USB STICK", "vfat"},
+        {"/boot/efi", "vfat"},
+        {"/dev/pts", "devpts"},
+        {"/sys/fs/cgroup", "cgroup2"},
+        {"/snap/core/1", "squashfs"},
+        {"/home", "nfs4"},
+        {"/home", "nfs4"},
+        {"/", "overlay"},
+    };
+    EXPECT_EQ(browsableRoots(volumes), (QStringList{"/", "/boot/efi", "/home", "/media/me/USB STICK"}));
+}
+
+TEST(Drives, TheMachinesRootIsADrive)
+{
+    EXPECT_EQ(driveRoots().value(0), "/");
 }
 
 TEST(Drives, TheDriveOfAFolderIsTheLongestRootItLiesIn)

@@ -281,7 +281,7 @@ void whileAsking(GHSSave& dialog, const std::function<void()>& steps)
         if (dialog.isVisible())
             dialog.windowHandle()->close();
     });
-    dialog.ask();
+    dialog.exec();
 }
 
 TEST(SuggestedName, KeepsItsBytesUntilTheBoxOrTheClipboardSaysOtherwise)

@@ -1,0 +1,106 @@
+// Every control of every window has a name a screen reader can announce.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <memory>
+
+#include "find_control.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+#include "windows/ghsfilter.h"
+#include "windows/ghsintro.h"
+#include "windows/ghsload.h"
+#include "windows/ghssave.h"
+
+namespace varnolo {
+namespace {
+
+// The name a screen reader announces for `widget`.
+QString announced(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+bool isControl(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
+           qobject_cast<const QLabel*>(widget) || qobject_cast<const QGroupBox*>(widget);
+}
+
+class AccessibleNames : public ::testing::Test {
+protected:
+    AccessibleNames()
+        : here(dir.path())
+    {
+        dir.write("LEVELS.LVL", "x");
+    }
+
+    testing::TempDir dir;
+    testing::CurrentFolder here;
+    testing::FakeDesktop platform;
+    ReportFile report{{}};
+    Module1 module;
+    QWidget mainWindow;
+};
+
+TEST_F(AccessibleNames, EveryControlHasOne)
+{
+    GHSLoad load(platform, {QString::fromStdString(dir.path().string())});
+    GHSSave save(report, platform);
+    GHSIntro intro(mainWindow);
+    GHSFilter filter(module);
+    for (QWidget* window : std::initializer_list<QWidget*>{&load, &save, &intro, &filter}) {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            if (!isControl(widget) || widget->objectName().isEmpty() ||
+                widget->objectName().startsWith("qt_") || (label && label->text().isEmpty()))
+                continue;
+            EXPECT_FALSE(announced(widget).isEmpty()) << widget->objectName().toStdString();
+        }
+    }
+}
+
+// A box or list is named by the label that stands by it; Frame2's boxes by
+// their row's check box.
+TEST_F(AccessibleNames, BoxesAndListsTakeTheirLabelsText)
+{
+    GHSLoad load(platform, {QString::fromStdString(dir.path().string())});
+    GHSSave save(report, platform);
+    GHSFilter filter(module);
+    const struct {
+        const QWidget& window;
+        const char* box;
+        const char* name;
+    } cases[] = {
+        {load, "txtFilName", "File Name:"},
+        {load, "filList", "File Name:"},
+        {load, "cboPattern", "List Files of Type:"},
+        {load, "dirList", "Directories:"},
+        {load, "drvList", "Drives:"},
+        {save, "txtFilName2", "File Name (without path):"},
+        {filter, "txtAuthor", "Author's name, up to 29 characters:"},
+        {filter, "txtInit", "Initial, up to 4 characters:"},
+        {filter, "txtMG", "M >="},
+        {filter, "txtSE", "S ="},
+        {filter, "txtMSL", "M+S <="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QWidget* box = testing::control<QWidget>(c.window, c.box);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->accessibleName().toStdString(), c.name);
+    }
+}
+
+} // namespace
+} // namespace varnolo

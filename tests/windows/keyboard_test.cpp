@@ -1,0 +1,133 @@
+// The keys of the windows' buttons, and the focus mark the user starts with.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "find_control.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+#include "windows/ghsfilter.h"
+#include "windows/ghsintro.h"
+#include "windows/ghsload.h"
+#include "windows/ghssave.h"
+
+namespace varnolo {
+namespace {
+
+using testing::control;
+
+// One window of each kind, in an empty current folder.
+class Windows : public ::testing::Test {
+protected:
+    Windows()
+        : here(dir.path())
+    {}
+
+    std::unique_ptr<QWidget> make(const QString& kind)
+    {
+        if (kind == "GHSLoad")
+            return std::make_unique<GHSLoad>(platform,
+                                             QStringList{QString::fromStdString(dir.path().string())});
+        if (kind == "GHSSave")
+            return std::make_unique<GHSSave>(report, platform);
+        if (kind == "GHSIntro")
+            return std::make_unique<GHSIntro>(mainWindow);
+        return std::make_unique<GHSFilter>(module);
+    }
+
+    // Shows a window of `kind` and waits until it has the keyboard.
+    std::unique_ptr<QWidget> show(const QString& kind)
+    {
+        std::unique_ptr<QWidget> window = make(kind);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+
+    testing::TempDir dir;
+    testing::CurrentFolder here;
+    testing::FakeDesktop platform;
+    ReportFile report{{}};
+    Module1 module;
+    QWidget mainWindow;
+};
+
+// Presses `key` on the focused button; returns whether that pressed it.
+// A window the press opens (the introduction) is closed again.
+bool presses(QPushButton* button, Qt::Key key)
+{
+    button->setFocus();
+    EXPECT_TRUE(button->hasFocus());
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QTimer::singleShot(0, [] {
+        if (QWidget* opened = QApplication::activeModalWidget())
+            opened->close();
+    });
+    QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCoreApplication::processEvents();
+    return clicks == 1;
+}
+
+TEST_F(Windows, EnterAndSpacePressTheFocusedButtonExceptEnterInTheFilter)
+{
+    const struct {
+        const char* window;
+        const char* button;
+        bool byEnter;
+    } cases[] = {
+        {"GHSLoad", "cmdNext", true},    {"GHSLoad", "cmdCancel", true},     {"GHSLoad", "cmdIntro", true},
+        {"GHSSave", "cmdSuggest", true}, {"GHSSave", "cmdSave", true},       {"GHSIntro", "cmdOK2", true},
+        {"GHSFilter", "cmdOK1", false},  {"GHSFilter", "cmdCancel1", false},
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+    } keys[] = {{"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
+    for (const auto& c : cases) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(c.button) + " " + k.name);
+            const std::unique_ptr<QWidget> window = show(c.window);
+            const bool expected = k.key == Qt::Key_Space || c.byEnter;
+            EXPECT_EQ(presses(control<QPushButton>(*window, c.button), k.key), expected);
+        }
+    }
+}
+
+// The control as drawn with the focus and without it.
+std::pair<QImage, QImage> withAndWithoutFocus(QWidget* focused)
+{
+    const QImage with = focused->grab().toImage();
+    focused->clearFocus();
+    const QImage without = focused->grab().toImage();
+    return {with, without};
+}
+
+TEST_F(Windows, TheFirstFocusShowsItsMarkBeforeAnyKey)
+{
+    const struct {
+        const char* window;
+        const char* first;
+    } cases[] = {{"GHSFilter", "chkAuthor"}, {"GHSIntro", "cmdOK2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const std::unique_ptr<QWidget> window = show(c.window);
+        QWidget* first = control<QWidget>(*window, c.first);
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        const auto [with, without] = withAndWithoutFocus(first);
+        EXPECT_NE(with, without);
+    }
+}
+
+} // namespace
+} // namespace varnolo
