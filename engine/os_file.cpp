@@ -48,9 +48,16 @@ bool FileHandle::close()
     return fd_ < 0 || ::_close(release()) == 0;
 }
 
+// A folder cannot be opened here: it fails with EISDIR.
 int openForReading(const char* name)
 {
-    return ::_open(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    const int fd = ::_open(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0 && errno == EACCES) {
+        const DWORD attributes = ::GetFileAttributesA(name);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = EISDIR;
+    }
+    return fd;
 }
 
 bool makeBlocking(int)
