@@ -41,7 +41,7 @@ RecordReader RecordReader::open(const std::filesystem::path& path, std::string r
 {
     if (holdsNul(path.string()))
         throw FileError(fileProblem("open", role, path, nulReason));
-    os::FileHandle file(os::openForReading(path.string().c_str()));
+    os::FileHandle file(os::openForReading(path));
     if (!file)
         throw FileError(fileProblem("open", role, path, errno == EISDIR ? folderReason : lastErrorReason()));
     if (const std::string reason = unreadableReason(file); !reason.empty())
