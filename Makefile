@@ -2,6 +2,7 @@
 # make test   install missing Debian packages, build, run every test
 # make bench  build and run the benchmarks
 # make package  the same set-up as make run, then the Debian package in $(BUILD)
+# make test-windows  the engine and its unit tests built for Windows, run under Wine
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -39,3 +40,18 @@ deps-package:
 
 clean:
 	rm -rf $(BUILD)
+
+BUILD_WINDOWS ?= build-windows
+
+.PHONY: test-windows deps-windows
+
+# Wine's first start in a new prefix takes a while: it happens here, once,
+# rather than inside a test's time limit.
+test-windows: deps-windows
+	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	test -d $(BUILD_WINDOWS)/wineprefix || $(BUILD_WINDOWS)/wine-run wineboot --init
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	ctest --test-dir $(BUILD_WINDOWS) --output-on-failure --no-tests=error -j $(JOBS)
+
+deps-windows:
+	tools/install-deps.sh windows

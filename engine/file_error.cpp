@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/native_path.h"
+
 namespace varnolo {
 
 namespace {
@@ -23,7 +25,7 @@ std::string fileProblem(std::string_view action, std::string_view role, const st
 {
     std::string text = "Cannot ";
     text.append(action).append(" the ").append(role).append(" \"");
-    text.append(shownName(name.string())).append("\": ").append(reason).append(".");
+    text.append(shownName(nameBytes(name))).append("\": ").append(reason).append(".");
     return text;
 }
 

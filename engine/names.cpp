@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/file_error.h"
+#include "engine/native_path.h"
 
 namespace varnolo {
 
@@ -37,8 +38,8 @@ std::string lookupProblem(const std::filesystem::path& derived, const std::files
     std::filesystem::path shownFolder = std::filesystem::absolute(folder, error).lexically_normal();
     if (!shownFolder.has_filename() && shownFolder.has_parent_path())
         shownFolder = shownFolder.parent_path(); // "/games/" shows as "/games"
-    return "Cannot look for the score file \"" + shownName(derived.filename().string()) +
-           "\" in the folder \"" + shownName((error ? folder : shownFolder).string()) + "\": " + reason + ".";
+    return "Cannot look for the score file \"" + shownName(nameBytes(derived.filename())) +
+           "\" in the folder \"" + shownName(nameBytes(error ? folder : shownFolder)) + "\": " + reason + ".";
 }
 
 } // namespace

@@ -48,9 +48,18 @@ bool FileHandle::close()
     return fd_ < 0 || ::_close(release()) == 0;
 }
 
-int openForReading(const char* name)
+// Names go through the wide calls: the narrow ones would take them in the
+// ANSI code page.
+// A folder cannot be opened here: it fails with EISDIR.
+int openForReading(const std::filesystem::path& name)
 {
-    return ::_open(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    const int fd = ::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0 && errno == EACCES) {
+        const DWORD attributes = ::GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = EISDIR;
+    }
+    return fd;
 }
 
 bool makeBlocking(int)
@@ -101,21 +110,22 @@ bool setMode(int, unsigned)
     return true;
 }
 
-int createUnnamed(const char*)
+int createUnnamed(const std::filesystem::path&)
 {
     errno = ENOTSUP;
     return -1;
 }
 
-bool nameUnnamed(int, const char*)
+bool nameUnnamed(int, const std::filesystem::path&)
 {
     errno = ENOTSUP;
     return false;
 }
 
-int createNew(const char* name)
+int createNew(const std::filesystem::path& name)
 {
-    return ::_open(name, _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    return ::_wopen(name.c_str(), _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
 }
 
 #else
@@ -127,9 +137,9 @@ bool FileHandle::close()
     return fd_ < 0 || ::close(release()) == 0;
 }
 
-int openForReading(const char* name)
+int openForReading(const std::filesystem::path& name)
 {
-    return ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 bool makeBlocking(int fd)
@@ -183,10 +193,10 @@ bool setMode(int fd, unsigned mode)
     return ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
 }
 
-int createUnnamed(const char* folder)
+int createUnnamed(const std::filesystem::path& folder)
 {
 #ifdef O_TMPFILE
-    const int fd = ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode);
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode);
     // Kernels and file systems without unnamed files answer in several ways.
     if (fd == -1 && (errno == EISDIR || errno == EOPNOTSUPP || errno == EINVAL))
         errno = ENOTSUP;
@@ -198,15 +208,15 @@ int createUnnamed(const char* folder)
 #endif
 }
 
-bool nameUnnamed(int fd, const char* name)
+bool nameUnnamed(int fd, const std::filesystem::path& name)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-int createNew(const char* name)
+int createNew(const std::filesystem::path& name)
 {
-    return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, newFileMode);
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, newFileMode);
 }
 
 #endif

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 namespace varnolo::os {
 
@@ -41,7 +42,7 @@ struct FileInfo {
 
 // Opens `name` for reading without waiting for a writer (a pipe would make
 // a plain open hang) and without making it the controlling terminal.
-int openForReading(const char* name);
+int openForReading(const std::filesystem::path& name);
 // Makes reads from `fd` wait for their data again.
 bool makeBlocking(int fd);
 // What the open file is and how long it is now.
@@ -59,10 +60,10 @@ bool setMode(int fd, unsigned mode);
 // A file without a name in `folder`, for writing; it vanishes with the
 // process unless it is given a name. -1 with errno ENOTSUP where the system
 // or the file system has no such files.
-int createUnnamed(const char* folder);
+int createUnnamed(const std::filesystem::path& folder);
 // Gives the unnamed file `fd` the new name `name`.
-bool nameUnnamed(int fd, const char* name);
+bool nameUnnamed(int fd, const std::filesystem::path& name);
 // Creates the new file `name` for writing; fails when it exists.
-int createNew(const char* name);
+int createNew(const std::filesystem::path& name);
 
 } // namespace varnolo::os

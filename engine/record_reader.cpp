@@ -12,6 +12,8 @@ namespace varnolo {
 
 namespace {
 
+constexpr char folderReason[] = "it is a folder";
+
 // Why the open file cannot be read as a game file, or empty when it can.
 std::string unreadableReason(const os::FileHandle& file)
 {
@@ -19,7 +21,7 @@ std::string unreadableReason(const os::FileHandle& file)
     if (!os::describe(file.fd(), info))
         return lastErrorReason();
     if (info.kind == os::FileKind::Folder)
-        return "it is a folder";
+        return folderReason;
     if (info.kind != os::FileKind::Regular)
         return "it is not a regular file";
     if (!os::makeBlocking(file.fd()))
@@ -39,9 +41,9 @@ RecordReader RecordReader::open(const std::filesystem::path& path, std::string r
 {
     if (holdsNul(path.string()))
         throw FileError(fileProblem("open", role, path, nulReason));
-    os::FileHandle file(os::openForReading(path.string().c_str()));
+    os::FileHandle file(os::openForReading(path));
     if (!file)
-        throw FileError(fileProblem("open", role, path, lastErrorReason()));
+        throw FileError(fileProblem("open", role, path, errno == EISDIR ? folderReason : lastErrorReason()));
     if (const std::string reason = unreadableReason(file); !reason.empty())
         throw FileError(fileProblem("open", role, path, reason));
     return RecordReader(std::move(file), path, std::move(role));

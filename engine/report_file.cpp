@@ -9,6 +9,7 @@
 
 #include "engine/file_error.h"
 #include "engine/interrupt_cleanup.h"
+#include "engine/native_path.h"
 
 namespace fs = std::filesystem;
 
@@ -58,15 +59,15 @@ std::optional<std::string> ReportFile::open(const std::string& name)
     if (name.empty())
         return "Please give the report file a name.";
     if (holdsNul(name))
-        return fileProblem("create", role, name, nulReason);
-    const fs::path target = resolvedTarget(name);
+        return fileProblem("create", role, nativePath(name), nulReason);
+    const fs::path target = resolvedTarget(nativePath(name));
     if (auto problem = targetProblem(target))
-        return fileProblem("create", role, name, *problem);
+        return fileProblem("create", role, nativePath(name), *problem);
 
     name_ = name;
     target_ = target;
     if (!createTemp())
-        return fileProblem("create", role, name, lastErrorReason());
+        return fileProblem("create", role, nativePath(name), lastErrorReason());
     return std::nullopt;
 }
 
@@ -91,8 +92,7 @@ std::optional<std::string> ReportFile::targetProblem(const fs::path& target) con
         return "the folder it names is a file";
     if (fs::exists(status)) {
         // Opening for appending writes nothing; it only asks for write access.
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> probe(std::fopen(target.string().c_str(), "ab"),
-                                                              &std::fclose);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> probe(openFile(target, "ab"), &std::fclose);
         if (!probe)
             return lastErrorReason();
     }
@@ -112,12 +112,12 @@ bool ReportFile::isGameFile(const fs::path& target) const
 bool ReportFile::createTemp()
 {
     if (temps_ == TempFiles::PreferUnnamed) {
-        temp_ = os::FileHandle(os::createUnnamed(target_.parent_path().string().c_str()));
+        temp_ = os::FileHandle(os::createUnnamed(target_.parent_path()));
         if (!temp_ && errno != ENOTSUP)
             return false;
     }
     if (!temp_ && !createNamedTemp([this](const fs::path& name) {
-            temp_ = os::FileHandle(os::createNew(name.string().c_str()));
+            temp_ = os::FileHandle(os::createNew(name));
             return static_cast<bool>(temp_);
         }))
         return false;
@@ -145,7 +145,7 @@ bool ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& cre
             created = create(candidate);
             if (created) {
                 tempPath_ = candidate;
-                setUnfinishedFile(candidate.string());
+                setUnfinishedFile(nameBytes(candidate));
             }
         });
         if (created)
@@ -182,9 +182,8 @@ void ReportFile::commit()
     }
     // An unnamed report gets a hidden name first, then takes the report's
     // name in one step as a named one does.
-    if (tempPath_.empty() && !createNamedTemp([this](const fs::path& name) {
-            return os::nameUnnamed(temp_.fd(), name.string().c_str());
-        }))
+    if (tempPath_.empty() &&
+        !createNamedTemp([this](const fs::path& name) { return os::nameUnnamed(temp_.fd(), name); }))
         fail(lastErrorReason());
     if (!temp_.close())
         fail(lastErrorReason());
@@ -211,7 +210,7 @@ void ReportFile::discard()
 
 void ReportFile::fail(std::string_view reason)
 {
-    const std::string message = fileProblem("write", role, name_, reason);
+    const std::string message = fileProblem("write", role, nativePath(name_), reason);
     discard();
     throw FileError(message);
 }

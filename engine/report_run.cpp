@@ -2,11 +2,12 @@
 
 #include <memory>
 
+#include "engine/chunk_lister.h"
 #include "engine/file_error.h"
 #include "engine/names.h"
+#include "engine/native_path.h"
 #include "engine/record_reader.h"
 #include "engine/report_layout.h"
-#include "engine/chunk_lister.h"
 
 namespace varnolo {
 
@@ -22,8 +23,8 @@ struct GameFiles {
 
 GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
 {
-    RecordReader levels = RecordReader::open(levelFile, "level file");
-    const std::filesystem::path scoreFile = locateScoreFile(names.scoreFile);
+    RecordReader levels = RecordReader::open(nativePath(levelFile), "level file");
+    const std::filesystem::path scoreFile = locateScoreFile(nativePath(names.scoreFile));
     RecordReader scores =
         scoreFile.empty() ? RecordReader::absent() : RecordReader::open(scoreFile, "score file");
     return {std::move(levels), std::move(scores)};
@@ -31,7 +32,7 @@ GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
 
 std::vector<std::filesystem::path> pathsOf(const GameFiles& files, const DerivedNames& names)
 {
-    std::vector<std::filesystem::path> paths{files.levels.path(), names.scoreFile};
+    std::vector<std::filesystem::path> paths{files.levels.path(), nativePath(names.scoreFile)};
     if (files.scores.isPresent())
         paths.push_back(files.scores.path());
     return paths;

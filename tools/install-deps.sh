@@ -3,6 +3,7 @@
 #   tools/install-deps.sh run    what building and starting the program needs
 #   tools/install-deps.sh test   that, and what the tests need
 #   tools/install-deps.sh package  what building the program and its .deb needs
+#   tools/install-deps.sh windows  what the engine's Windows build under Wine needs
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-liberation)
@@ -20,6 +21,12 @@ if [ "${1:-run}" = test ]; then
 fi
 if [ "${1:-run}" = package ]; then
   packages+=("${package_packages[@]}")
+fi
+# The engine and its unit tests cross-built with MinGW-w64 and run under Wine;
+# GoogleTest is built from Debian's sources for it.
+windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest)
+if [ "${1:-run}" = windows ]; then
+  packages=("${windows_packages[@]}")
 fi
 
 missing=()

@@ -1,13 +1,15 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include "engine/chunk_lister.h"
 #include "engine/file_error.h"
 #include "engine/records.h"
-#include "engine/chunk_lister.h"
 #include "engine/report_run.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
@@ -106,6 +108,7 @@ TEST(ChunkLister, StopsWhenGivenUpEarly)
     ASSERT_NE(lister.next(), nullptr);
 }
 
+#ifndef _WIN32 // a file-size limit of the POSIX kind
 // A write that fails while later chunks are being listed ends the run with
 // the write's error, and nothing of the report is left.
 TEST(ChunkLister, FailedWriteEndsTheRun)
@@ -133,6 +136,7 @@ TEST(ChunkLister, FailedWriteEndsTheRun)
     EXPECT_EQ(desktop.endStatus, 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"LEVELS.LVL"});
 }
+#endif
 
 } // namespace
 } // namespace varnolo

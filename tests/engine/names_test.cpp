@@ -48,5 +48,19 @@ const NameCase names[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeriveNames, ::testing::ValuesIn(names));
 
+// On Windows "\\" ends a folder's name as "/" does; elsewhere it is a
+// character of the name.
+const NameCase windowsNames[] = {
+    {"C:\\GAMES\\LEVELS.LVL", "C:\\GAMES\\LEVELS.GHS", "C:\\GAMES\\LEVELS_GHS.TXT"},
+    {"\\\\server\\games\\tour.lv", "\\\\server\\games\\tour.GHS", "\\\\server\\games\\tour_GHS.TXT"},
+#ifdef _WIN32
+    {"C:\\v.1\\a", "C:\\v.1\\a.GHS", "C:\\v.1\\a_GHS.TXT"},
+#else
+    {"C:\\v.1\\a", "C:\\v.GHS", "C:\\v_GHS.TXT"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowsNames, DeriveNames, ::testing::ValuesIn(windowsNames));
+
 } // namespace
 } // namespace varnolo

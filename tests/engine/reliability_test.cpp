@@ -1,11 +1,13 @@
 // The run under files that change, names that are odd, rights that are
 // missing and interrupts that arrive while the report is being written.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -35,6 +37,7 @@ using testing::Level;
 using testing::Score;
 using testing::TempDir;
 
+#ifndef _WIN32
 constexpr uid_t nobody = 65534;
 
 // Runs `body` in a child process, as the user nobody when this process runs
@@ -66,6 +69,7 @@ std::string asNobody(const std::function<std::string()>& body)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     return result;
 }
+#endif
 
 // Three levels with known scores, and a run over them in the folder.
 class RunFixture : public ::testing::Test {
@@ -102,6 +106,7 @@ protected:
     std::string score;
 };
 
+#ifndef _WIN32 // Windows renames over no open file, nor removes the current folder
 // Files that change under the run while the filter dialog is open.
 
 struct ChangeCase {
@@ -202,6 +207,8 @@ TEST(OpeningAGameFile, APipeSwappedInNeverHangs)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 }
 
+#endif
+
 // Names.
 
 struct NulCase {
@@ -257,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongReportName,
                                            LongNameCase{243, TempFiles::Named},
                                            LongNameCase{255, TempFiles::Named}));
 
+#ifndef _WIN32 // POSIX modes, and the system's own limits and their messages
 class ReplacedReport : public ::testing::TestWithParam<TempFiles> {};
 
 // The unfinished report has the earlier one's mode from its first byte, so
@@ -313,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TooLongReportName,
                                            TooLongCase{"PathBeyondTheSystemsLimit", nested(700)},
                                            TooLongCase{"NameOfAMegabyte", std::string(1 << 20, 'r')}),
                          [](const auto& info) { return info.param.name; });
+#endif
 
 struct ShownCase {
     const char* name;
@@ -341,6 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"ControlCharactersShowAsQuestionMarks", std::string("a\nb\0c\x7F", 6), "a?b?c?"}),
     [](const auto& info) { return info.param.name; });
 
+#ifndef _WIN32 // names that differ in case only are one file on Windows
 // The score file lookup that ignores case.
 
 struct LookupCase {
@@ -652,6 +662,8 @@ TEST_F(InterruptedReport, FileSizeLimitGivesTheWriteError)
     EXPECT_EQ(dir.names(), before);
     EXPECT_EQ(dir.read("report.txt"), "earlier report");
 }
+
+#endif
 
 } // namespace
 } // namespace varnolo

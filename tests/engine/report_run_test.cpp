@@ -2,8 +2,10 @@
 #include <csignal>
 #include <iomanip>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -269,12 +271,14 @@ const ScoreNameCase scoreNames[] = {
      {{"LaserTank.ghs", "Duck"}},
      "File names:  LaserTank.lvl  &  LaserTank.GHS",
      "   12   34 Duck\r\n"},
+#ifndef _WIN32 // on Windows names that differ in case only are one file
     // The exact name sorts after the others, so it wins by being exact.
     {"ExactNameWins",
      "levels.lvl",
      {{"LEVELS.GHS", "Up"}, {"Levels.ghs", "Mix"}, {"levels.GHS", "Real"}},
      "File names:  levels.lvl  &  levels.GHS",
      "   12   34 Real\r\n"},
+#endif
     {"NoneReadsAsZeros",
      "LEVELS.LVL",
      {{"OTHER.GHS", "No"}},
@@ -359,30 +363,31 @@ TEST_P(UnreadableGameFile, IsReportedBeforeAnythingHappens)
     EXPECT_EQ(dir.names(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnreadableGameFile,
-    ::testing::Values(
-        UnreadableCase{"MissingLevelFile", [](const TempDir&) {},
-                       "Cannot open the level file \"LEVELS.LVL\": No such file or directory."},
-        UnreadableCase{"LevelFileIsAFolder",
-                       [](const TempDir& dir) { std::filesystem::create_directory(dir / "LEVELS.LVL"); },
-                       "Cannot open the level file \"LEVELS.LVL\": it is a folder."},
-        UnreadableCase{"LevelFileIsAPipe",
-                       [](const TempDir& dir) { ::mkfifo((dir / "LEVELS.LVL").c_str(), 0600); },
-                       "Cannot open the level file \"LEVELS.LVL\": it is not a regular file."},
-        UnreadableCase{"ScoreFileIsAFolder",
-                       [](const TempDir& dir) {
-                           dir.write("LEVELS.LVL", "");
-                           std::filesystem::create_directory(dir / "LEVELS.GHS");
-                       },
-                       "Cannot open the score file \"LEVELS.GHS\": it is a folder."},
-        UnreadableCase{"ScoreFileIsADanglingLink",
-                       [](const TempDir& dir) {
-                           dir.write("LEVELS.LVL", "");
-                           std::filesystem::create_symlink("gone", dir / "LEVELS.GHS");
-                       },
-                       "Cannot open the score file \"LEVELS.GHS\": No such file or directory."}),
-    [](const auto& info) { return info.param.name; });
+const UnreadableCase unreadableCases[] = {
+    {"MissingLevelFile", [](const TempDir&) {},
+     "Cannot open the level file \"LEVELS.LVL\": No such file or directory."},
+    {"LevelFileIsAFolder", [](const TempDir& dir) { std::filesystem::create_directory(dir / "LEVELS.LVL"); },
+     "Cannot open the level file \"LEVELS.LVL\": it is a folder."},
+#ifndef _WIN32 // pipes and symbolic links of the POSIX kind
+    {"LevelFileIsAPipe", [](const TempDir& dir) { ::mkfifo((dir / "LEVELS.LVL").c_str(), 0600); },
+     "Cannot open the level file \"LEVELS.LVL\": it is not a regular file."},
+    {"ScoreFileIsADanglingLink",
+     [](const TempDir& dir) {
+         dir.write("LEVELS.LVL", "");
+         std::filesystem::create_symlink("gone", dir / "LEVELS.GHS");
+     },
+     "Cannot open the score file \"LEVELS.GHS\": No such file or directory."},
+#endif
+    {"ScoreFileIsAFolder",
+     [](const TempDir& dir) {
+         dir.write("LEVELS.LVL", "");
+         std::filesystem::create_directory(dir / "LEVELS.GHS");
+     },
+     "Cannot open the score file \"LEVELS.GHS\": it is a folder."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableGameFile, ::testing::ValuesIn(unreadableCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(ReportRunTest, CancelInTheFilterEndsWithoutAnything)
 {
@@ -414,7 +419,9 @@ TEST_F(ReportRunTest, ReportReplacesAnEarlierOneAndKeepsItsPermissions)
     fs::permissions(dir / "report.txt", ownerAndGroupRead);
     EXPECT_EQ(report().substr(0, 12), "File names: ");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+#ifndef _WIN32 // Windows keeps a read-only flag only
     EXPECT_EQ(fs::status(dir / "report.txt").permissions(), ownerAndGroupRead);
+#endif
 }
 
 TEST_F(ReportRunTest, ReportInAnotherFolder)
@@ -429,11 +436,18 @@ TEST_F(ReportRunTest, ReportInAnotherFolder)
 TEST_F(ReportRunTest, GameFilesAreNeverReportNames)
 {
     writeSixteen(dir);
-    std::filesystem::create_symlink("LEVELS.GHS", dir / "link.txt");
     std::filesystem::create_hard_link(dir / "LEVELS.LVL", dir / "hard.txt");
+    std::vector<std::string> names{"LEVELS.LVL", "./LEVELS.GHS", "hard.txt"};
+#ifdef _WIN32
+    // Names are not case-sensitive, and "\\" separates folders as "/" does.
+    names.insert(names.end(), {"levels.lvl", ".\\Levels.Ghs", (dir.path() / "LEVELS.LVL").string()});
+#else
+    std::filesystem::create_symlink("LEVELS.GHS", dir / "link.txt");
+    names.push_back("link.txt");
+#endif
     const std::string level = dir.read("LEVELS.LVL");
     const std::string score = dir.read("LEVELS.GHS");
-    for (const char* name : {"LEVELS.LVL", "./LEVELS.GHS", "link.txt", "hard.txt"}) {
+    for (const std::string& name : names) {
         desktop.reportName = name;
         report();
         ASSERT_TRUE(desktop.reportProblem) << name;
@@ -472,19 +486,22 @@ TEST_P(BadReportName, IsRefusedWithItsReason)
     EXPECT_FALSE(report.isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadReportName,
-    ::testing::Values(
-        BadNameCase{"Empty", "", "Please give the report file a name."},
-        BadNameCase{"Folder", "folder", "Cannot create the report file \"folder\": it is a folder."},
-        BadNameCase{"MissingFolder", "nowhere/r.txt",
-                    "Cannot create the report file \"nowhere/r.txt\": its folder does not exist."},
-        BadNameCase{"InsideAFile", "plain/r.txt",
-                    "Cannot create the report file \"plain/r.txt\": the folder it names is a file."},
-        BadNameCase{"Device", "/dev/null",
-                    "Cannot create the report file \"/dev/null\": it is not a regular file."}),
-    [](const auto& info) { return info.param.name; });
+const BadNameCase badNames[] = {
+    {"Empty", "", "Please give the report file a name."},
+    {"Folder", "folder", "Cannot create the report file \"folder\": it is a folder."},
+    {"MissingFolder", "nowhere/r.txt",
+     "Cannot create the report file \"nowhere/r.txt\": its folder does not exist."},
+    {"InsideAFile", "plain/r.txt",
+     "Cannot create the report file \"plain/r.txt\": the folder it names is a file."},
+#ifndef _WIN32
+    {"Device", "/dev/null", "Cannot create the report file \"/dev/null\": it is not a regular file."},
+#endif
+};
 
+INSTANTIATE_TEST_SUITE_P(Cases, BadReportName, ::testing::ValuesIn(badNames),
+                         [](const auto& info) { return info.param.name; });
+
+#ifndef _WIN32 // a file-size limit of the POSIX kind
 TEST_F(ReportRunTest, WriteFailureKeepsTheEarlierReport)
 {
     // Two hundred long entries make a report of some 16 KB; the file size
@@ -507,6 +524,7 @@ TEST_F(ReportRunTest, WriteFailureKeepsTheEarlierReport)
     EXPECT_EQ(desktop.errors[0], "Cannot write the report file \"report.txt\": File too large.");
     EXPECT_EQ(desktop.endStatus, 1);
 }
+#endif
 
 } // namespace
 } // namespace varnolo
