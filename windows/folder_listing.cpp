@@ -19,12 +19,12 @@ namespace varnolo {
 
 namespace {
 
-// Names cross between Qt and std::filesystem as the bytes the file system
-// uses: a POSIX path's own bytes, or UTF-8 of a Windows path.
+// Names cross between Qt and std::filesystem as the bytes the engine opens:
+// a POSIX path's own bytes, or a Windows path in the ANSI code page.
 std::filesystem::path pathOf(const QByteArray& bytes)
 {
 #ifdef _WIN32
-    return std::filesystem::path(QString::fromUtf8(bytes).toStdWString());
+    return std::filesystem::path(QString::fromLocal8Bit(bytes).toStdWString());
 #else
     return std::filesystem::path(bytes.toStdString());
 #endif
@@ -33,7 +33,7 @@ std::filesystem::path pathOf(const QByteArray& bytes)
 QByteArray bytesOf(const std::filesystem::path& path)
 {
 #ifdef _WIN32
-    return QString::fromStdWString(path.generic_wstring()).toUtf8();
+    return QString::fromStdWString(path.generic_wstring()).toLocal8Bit();
 #else
     return QByteArray::fromStdString(path.native());
 #endif
