@@ -13,7 +13,7 @@ run: deps-run build
 	./$(BUILD)/app/varnolo
 
 test: deps-test build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --timeout 300 -j $(JOBS)
 
 bench: deps-test build
 	./$(BUILD)/bench/varnolo_bench
@@ -51,7 +51,7 @@ test-windows: deps-windows
 	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 	test -d $(BUILD_WINDOWS)/wineprefix || $(BUILD_WINDOWS)/wine-run wineboot --init
 	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
-	ctest --test-dir $(BUILD_WINDOWS) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir $(BUILD_WINDOWS) --output-on-failure --no-tests=error --timeout 300 -j $(JOBS)
 
 deps-windows:
 	tools/install-deps.sh windows
