@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 
-#include <unistd.h>
 
 #include "engine/file_error.h"
 
