@@ -29,9 +29,7 @@ class ComboBoxAccessible : public QAccessibleWidget {
 public:
     explicit ComboBoxAccessible(QComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox)
-    {
-        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
-    }
+    {}
 
     QString text(QAccessible::Text kind) const override
     {
