@@ -15,8 +15,9 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
 test_packages+=(desktop-file-utils appstream man-db)
 # The end-to-end test closes windows as their close box does, through Xlib.
 test_packages+=(libx11-dev)
-# The windows on other desktops: the Adwaita style, a Wayland compositor.
-test_packages+=(adwaita-qt6 weston)
+# The windows on other desktops: the Adwaita style, GNOME's dark palette
+# through Qt's GTK theme, a Wayland compositor.
+test_packages+=(adwaita-qt6 qt6-gtk-platformtheme weston)
 package_packages=(dpkg-dev file)
 
 packages=("${run_packages[@]}")

@@ -20,7 +20,7 @@ class NoDisplay : public ::testing::TestWithParam<Desktop> {};
 TEST_P(NoDisplay, TheProgramSaysWhatIsMissingAndEndsWithStatusOne)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     for (const auto& [name, value] : GetParam().environment)
         environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));

@@ -194,7 +194,7 @@ struct Desktop {
     double scale;
     std::map<QString, QString> environment;
     QStringList arguments;
-    const char* style = nullptr; // a style plugin the desktop needs
+    const char* plugin = nullptr; // a Qt plugin the desktop needs
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out)
@@ -202,42 +202,33 @@ void PrintTo(const Desktop& desktop, std::ostream* out)
     *out << desktop.name;
 }
 
-// A KDE colour scheme with dark windows, views and buttons, as Breeze Dark
-// has it; Qt's own KDE theme reads it.
-const char* darkScheme = "[Colors:Window]\nBackgroundNormal=35,38,41\nForegroundNormal=239,240,241\n"
-                         "[Colors:View]\nBackgroundNormal=27,30,32\nForegroundNormal=239,240,241\n"
-                         "[Colors:Button]\nBackgroundNormal=49,54,59\nForegroundNormal=239,240,241\n"
-                         "[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=255,255,255\n";
-
-bool hasStyle(const char* name)
+// Whether Qt has the plugin, named by its folder and a part of its name.
+bool hasPlugin(const char* plugin)
 {
-    const QDir styles(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/styles"));
-    return !styles.entryList({QStringLiteral("*%1*").arg(QString::fromLatin1(name))}, QDir::Files).isEmpty();
+    const QString folder = QString::fromLatin1(plugin).section(u'/', 0, 0);
+    const QString name = QString::fromLatin1(plugin).section(u'/', 1);
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u'/' + folder);
+    return !plugins.entryList({u'*' + name + u'*'}, QDir::Files).isEmpty();
 }
 
 class OnDesktop : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override
     {
-        if (GetParam().style && !hasStyle(GetParam().style))
-            GTEST_SKIP() << "the " << GetParam().style << " style is not installed";
+        if (GetParam().plugin && !hasPlugin(GetParam().plugin))
+            GTEST_SKIP() << "Qt's plugin " << GetParam().plugin << " is not installed";
         ASSERT_TRUE(folder.isValid());
         QFile level(folder.filePath(QStringLiteral("LEVELS.LVL")));
         ASSERT_TRUE(level.open(QIODevice::WriteOnly));
         level.write(QByteArray(2 * 576, '\0'));
         level.close();
-        QDir(folder.path()).mkdir(QStringLiteral("config"));
-        QFile scheme(folder.filePath(QStringLiteral("config/kdeglobals")));
-        ASSERT_TRUE(scheme.open(QIODevice::WriteOnly));
-        scheme.write(darkScheme);
-        scheme.close();
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(GetParam().scale));
         for (const auto& [name, value] : GetParam().environment)
-            environment.insert(name, QString(value).replace(QStringLiteral("@"), folder.path()));
+            environment.insert(name, value);
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(folder.path());
         program.start(QStringLiteral(VARNOLO_PROGRAM), GetParam().arguments);
@@ -412,16 +403,14 @@ TEST_P(OnDesktop, EveryWindowKeepsItsSizeItsCaptionsAndItsContrast)
 
 const Desktop desktops[] = {
     {"default", 1, {}, {}},
-    {"dark colour scheme",
-     1,
-     {{"QT_QPA_PLATFORMTHEME", "kde"}, {"KDE_SESSION_VERSION", "5"}, {"XDG_CONFIG_HOME", "@/config"}},
-     {}},
-    {"Adwaita-Dark", 1, {{"QT_STYLE_OVERRIDE", "Adwaita-Dark"}}, {}, "adwaita"},
+    // GNOME's dark theme, whose colours Qt's GTK theme hands on.
+    {"dark palette", 1, {{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}}, {}, "platformthemes/gtk3"},
+    {"Adwaita-Dark", 1, {{"QT_STYLE_OVERRIDE", "Adwaita-Dark"}}, {}, "styles/adwaita"},
     {"Fusion named by the user", 1, {}, {"-style", "Fusion"}},
-    {"Adwaita", 1, {{"QT_STYLE_OVERRIDE", "Adwaita"}}, {}, "adwaita"},
+    {"Adwaita", 1, {{"QT_STYLE_OVERRIDE", "Adwaita"}}, {}, "styles/adwaita"},
     {"scale 1.25", 1.25, {}, {}},
     {"scale 1.5", 1.5, {}, {}},
-    {"Adwaita at scale 1.5", 1.5, {{"QT_STYLE_OVERRIDE", "Adwaita"}}, {}, "adwaita"},
+    {"Adwaita at scale 1.5", 1.5, {{"QT_STYLE_OVERRIDE", "Adwaita"}}, {}, "styles/adwaita"},
     {"scale 2", 2, {}, {}},
 };
 

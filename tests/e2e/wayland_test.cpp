@@ -35,7 +35,6 @@ protected:
         ASSERT_TRUE(QFile::exists(runtime.filePath(QStringLiteral("varnolo-test")))) << "weston did not start";
 
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("varnolo-test"));
-        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(runtime.path());
