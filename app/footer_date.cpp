@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace varnolo {
 
@@ -38,11 +39,25 @@ QString fourDigitYear(const QString& dateFormat)
         dateFormat, [](const QString& run) { return run.startsWith(u'y') ? QStringLiteral("yyyy") : run; });
 }
 
+// Qt 6.4 does not know the day-period letter "B" of newer locale data and
+// would print it as it stands: the AM/PM marker is the nearest it knows.
+QString knownFields(const QString& timeFormat)
+{
+    return rewriteFields(timeFormat, [](const QString& run) {
+        return run.startsWith(u'B') ? QStringLiteral("AP") : run;
+    });
+}
+
+// The time zone goes, and with it what only framed or led up to it: the
+// brackets around it, a comma before it.
 QString withoutTimeZone(const QString& timeFormat)
 {
-    return rewriteFields(timeFormat,
-                         [](const QString& run) { return run.startsWith(u't') ? QString() : run; })
-        .simplified();
+    QString format =
+        rewriteFields(timeFormat, [](const QString& run) { return run.startsWith(u't') ? QString() : run; });
+    // Brackets and commas of the locale's formats are plain, not quoted.
+    static const QRegularExpression emptyBrackets(QStringLiteral("\\(\\s*\\)|\\[\\s*\\]"));
+    static const QRegularExpression dangling(QStringLiteral("^[\\s,]+|[\\s,]+$"));
+    return format.remove(emptyBrackets).remove(dangling).simplified();
 }
 
 } // namespace
@@ -51,8 +66,12 @@ QString footerDateTime(const QDateTime& moment, const QLocale& locale)
 {
     const QString date =
         locale.toString(moment.date(), fourDigitYear(locale.dateFormat(QLocale::ShortFormat)));
-    const QString time =
-        locale.toString(moment.time(), withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+    QString time = locale.toString(moment.time(),
+                                   withoutTimeZone(knownFields(locale.timeFormat(QLocale::LongFormat))));
+    // The footer's own full stop follows: an abbreviation's dot at the end
+    // ("ч.") is not doubled.
+    if (time.endsWith(u'.'))
+        time.chop(1);
     return date + u' ' + time;
 }
 

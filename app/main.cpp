@@ -4,39 +4,30 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
+#include "app/desktop_start.h"
 #include "app/qt_platform.h"
 #include "engine/interrupt_cleanup.h"
+#include "windows/design_face.h"
 #include "windows/ghsload.h"
-
-namespace {
-
-// Whether Qt has a desktop to open windows on. Without one Qt would abort
-// the program with a core dump.
-bool hasDesktop()
-{
-#if defined(_WIN32) || defined(__APPLE__)
-    return true;
-#else
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (!qEnvironmentVariableIsEmpty(name))
-            return true;
-    }
-    return false;
-#endif
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
-    if (!hasDesktop()) {
+    if (!varnolo::hasDesktop()) {
         std::fputs("Varnolo needs a graphical desktop: set DISPLAY or WAYLAND_DISPLAY\n", stderr);
         return 1;
     }
     // An interrupted report leaves nothing behind.
     varnolo::installInterruptCleanup();
+    // A style the user names on the command line wins over Fusion.
+    const bool styleGiven = varnolo::namesStyle(argc, argv);
+    std::optional<varnolo::DesktopStart> start(std::in_place);
     QApplication app(argc, argv);
+    start.reset();
+    // Docks and window lists match the window with its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.varnolo.Varnolo"));
+    varnolo::useDesignFace(styleGiven);
     // The program ends when a handler says so, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     varnolo::QtPlatform platform;

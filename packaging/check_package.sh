@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the built .deb: its dependencies name the Qt libraries the programs
-# link and the fonts the windows are drawn in, and it holds every file a
-# desktop and a software centre read, at Debian's places.
+# link, the fonts the windows are drawn in and Qt's Wayland plugin, and it
+# holds every file a desktop and a software centre read, at Debian's places.
 #   check_package.sh BUILD-DIR    (the newest varnolo_*.deb there)
 set -euo pipefail
 build=$1
@@ -14,7 +14,7 @@ fail() {
 }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6core6 libqt6widgets6 fonts-liberation; do
+for package in libqt6core6 libqt6widgets6 fonts-liberation qt6-wayland; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "Depends does not name $package: $depends"
 done

@@ -7,12 +7,17 @@
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-liberation)
+# Qt's Wayland plugin: desktops without X (sway, weston) have no other.
+run_packages+=(qt6-wayland)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
                xvfb xauth xdotool x11-utils imagemagick)
 # The installed files' checks: desktop entry, AppStream metainfo, man pages.
 test_packages+=(desktop-file-utils appstream man-db)
 # The end-to-end test closes windows as their close box does, through Xlib.
 test_packages+=(libx11-dev)
+# The windows on other desktops: the Adwaita style, GNOME's dark palette
+# through Qt's GTK theme, a Wayland compositor.
+test_packages+=(adwaita-qt6 qt6-gtk-platformtheme weston)
 package_packages=(dpkg-dev file)
 
 packages=("${run_packages[@]}")

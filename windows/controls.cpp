@@ -90,8 +90,10 @@ void labelFor(QLabel* label, QWidget* box)
 QLineEdit* makeTextBox(QWidget* parent, const Control& control)
 {
     auto* box = placed(new QLineEdit(control.caption, parent), control);
+    // Black on white, whatever colours the desktop gives text boxes.
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
     box->setPalette(palette);
     box->setMaxLength(std::numeric_limits<int>::max());
     return box;

@@ -50,7 +50,7 @@ QCheckBox* makeCheckBox(QWidget* parent, const Control& control, bool ticked);
 QRadioButton* makeOption(QWidget* parent, const Control& control, bool selected);
 // A frame: its caption is shown as given, "&" included.
 QGroupBox* makeFrame(QWidget* parent, const Control& control);
-// A white text box that takes text of any length.
+// A text box, black on white, that takes text of any length.
 QLineEdit* makeTextBox(QWidget* parent, const Control& control);
 
 // `label` names `box`, for screen readers too.

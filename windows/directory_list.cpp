@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QStyle>
-#include <QStyledItemDelegate>
 
 #include "windows/drives.h"
+#include "windows/focus_mark.h"
 
 namespace varnolo {
 
@@ -16,20 +16,20 @@ constexpr int depthRole = Qt::UserRole + 1;
 constexpr int indentStep = 8;
 
 // Draws each entry indented by its depth.
-class IndentDelegate : public QStyledItemDelegate {
+class IndentDelegate : public FocusMarkDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using FocusMarkDelegate::FocusMarkDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem indented = option;
         indented.rect.setLeft(option.rect.left() + indentStep * index.data(depthRole).toInt());
-        QStyledItemDelegate::paint(painter, indented, index);
+        FocusMarkDelegate::paint(painter, indented, index);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QSize size = FocusMarkDelegate::sizeHint(option, index);
         return {size.width() + indentStep * index.data(depthRole).toInt(), size.height()};
     }
 };

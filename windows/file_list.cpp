@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "windows/focus_mark.h"
+
 namespace varnolo {
 
 // The entries of the file list: each shows its text.
@@ -66,6 +68,7 @@ FileList::FileList(QWidget* parent)
     , model_(new FileNames(this))
 {
     setModel(model_);
+    setItemDelegate(new FocusMarkDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);

@@ -2,22 +2,28 @@
 
 #include <QKeyEvent>
 
+#include "windows/accessible_windows.h"
+#include "windows/on_screen.h"
+
 namespace varnolo {
 
 FormDialog::FormDialog(const QString& caption, const Twips& client, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
+    installAccessibility();
     setWindowTitle(caption);
     setGeometry(client.pixels());
     setSizeGripEnabled(false);
 }
 
-// The first focus shows its mark at once, not only after the first key.
+// The first focus shows its mark at once, not only after the first key;
+// on a small screen the dialog is moved onto it.
 void FormDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     setAttribute(Qt::WA_KeyboardFocusChange);
+    keepOnScreen(*this);
 }
 
 void FormDialog::keyPressEvent(QKeyEvent* event)

@@ -9,12 +9,14 @@
 #include <QPushButton>
 
 #include "engine/file_error.h"
+#include "windows/accessible_windows.h"
 #include "windows/app_icon.h"
 #include "windows/controls.h"
 #include "windows/directory_list.h"
 #include "windows/drives.h"
 #include "windows/file_list.h"
 #include "windows/ghsintro.h"
+#include "windows/on_screen.h"
 #include "windows/run_windows.h"
 
 namespace varnolo {
@@ -44,6 +46,7 @@ GHSLoad::GHSLoad(Platform& platform, QStringList drives, QWidget* parent)
     , platform_(platform)
     , drives_(std::move(drives))
 {
+    installAccessibility();
     setObjectName(QStringLiteral("GHSLoad"));
     setWindowTitle(QStringLiteral("LOAD"));
     setWindowIcon(appIcon());
@@ -99,6 +102,7 @@ void GHSLoad::createControls()
 
     cboPattern->setEditable(true);
     cboPattern->setInsertPolicy(QComboBox::NoInsert);
+    cboPattern->lineEdit()->setAccessibleName(cboPattern->accessibleName());
     cboPattern->addItems({QStringLiteral("*.*"), QStringLiteral("*.lvl"), QStringLiteral("*.ghs"),
                           QStringLiteral("*.prt"), QStringLiteral("*.txt"), QStringLiteral("*.")});
 
@@ -221,6 +225,15 @@ void GHSLoad::cmdIntro_Click()
     hide();
     GHSIntro intro(*this);
     intro.exec();
+}
+
+// The focus mark shows from the start; on a small screen the window is
+// moved onto it.
+void GHSLoad::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    keepOnScreen(*this);
 }
 
 void GHSLoad::closeEvent(QCloseEvent* event)

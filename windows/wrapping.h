@@ -10,6 +10,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace varnolo {
 
@@ -72,8 +75,9 @@ protected:
         painter.drawControl(Traits::element, option);
 
         const int flags = Traits::alignment | Qt::TextWordWrap;
-        painter.drawItemText(room, flags, option.palette, this->isEnabled(), this->text(),
-                             QPalette::ButtonText);
+        painter.setPen(option.palette.color(this->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                            QPalette::ButtonText));
+        drawLines(painter, room, Traits::alignment & Qt::AlignHorizontal_Mask);
         if (this->hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
@@ -81,6 +85,36 @@ protected:
                          this->rect();
             painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
         }
+    }
+
+    // The caption's lines in `room`, centred on it as a block. Lines that
+    // would stand taller than the room close up instead, the first a pixel
+    // below its top and the last a pixel above its bottom, so that none is
+    // cut ("No Rating" in its 368-twip box).
+    void drawLines(QPainter& painter, const QRect& room, int alignment) const
+    {
+        QTextLayout layout(this->text(), this->font());
+        QTextOption option{Qt::Alignment(alignment)};
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QList<QTextLine> lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room.width());
+            lines.append(line);
+        }
+        layout.endLayout();
+        const QFontMetricsF metrics(this->font());
+        const qsizetype count = lines.size();
+        qreal step = metrics.lineSpacing();
+        qreal top = (room.height() - (count - 1) * step - metrics.height()) / 2;
+        if (top < 1 && count > 1) {
+            step = (room.height() - 2 - metrics.height()) / (count - 1);
+            top = 1;
+        }
+        for (qsizetype i = 0; i < count; ++i)
+            lines[i].setPosition(QPointF(0, std::round(top + i * step)));
+        layout.draw(&painter, room.topLeft());
     }
 
     // The whole control takes the click, second line of the caption too.

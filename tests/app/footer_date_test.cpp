@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -34,9 +35,44 @@ const DateCase dates[] = {
     {"en_US", QTime(15, 4, 5), "1/2/2004 3:04:05 PM"}, {"en_US", QTime(9, 30, 0), "1/2/2004 9:30:00 AM"},
     {"en_US", QTime(0, 0, 7), "1/2/2004 12:00:07 AM"}, {"en_GB", QTime(15, 4, 5), "02/01/2004 15:04:05"},
     {"de_DE", QTime(15, 4, 5), "02.01.2004 15:04:05"}, {"fr_FR", QTime(15, 4, 5), "02/01/2004 15:04:05"},
+    // The time zone goes with its brackets or the comma before it; a final
+    // dot is left to the footer; a day period is shown as AM/PM.
+    {"fa_IR", QTime(15, 4, 5), "۲۰۰۴/۱/۲ ۱۵:۰۴:۰۵"}, {"nds_DE", QTime(15, 4, 5), "2.01.2004 Klock 15.04:05"},
+    {"be_BY", QTime(15, 4, 5), "2.01.2004 15:04:05"}, {"bg_BG", QTime(15, 4, 5), "2.01.2004 г. 15:04:05 ч"},
+    {"zh_TW", QTime(15, 4, 5), "2004/1/2 下午3:04:05"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FooterDateTime, ::testing::ValuesIn(dates));
+
+// The footer as the report ends, in each of Qt's locales: the date with its
+// four-digit year, the time to the second, no time zone and nothing it
+// leaves behind, and one full stop at the end.
+TEST(FooterDateTime, EveryLocaleGivesAWholeFooter)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime moment(QDate(2004, 1, 2), QTime(15, 4, 7), berlin);
+    static const QRegularExpression emptyBrackets(QStringLiteral("[(\\[（【]\\s*[)\\]）】]"));
+    static const QRegularExpression latinLetter(QStringLiteral("[A-Za-z]"));
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 100);
+    for (const QLocale& locale : locales) {
+        const QString dateTime = footerDateTime(moment, locale);
+        const QString footer = QStringLiteral("Printing Date & Time: ") + dateTime + u'.';
+        SCOPED_TRACE(locale.name().toStdString() + ": " + footer.toStdString());
+        EXPECT_FALSE(footer.contains(emptyBrackets));
+        EXPECT_FALSE(footer.endsWith(QStringLiteral("..")));
+        EXPECT_FALSE(footer.endsWith(QStringLiteral(",.")) || footer.endsWith(QStringLiteral(" .")));
+        EXPECT_EQ(dateTime, dateTime.trimmed());
+        EXPECT_FALSE(dateTime.contains(QStringLiteral("  ")));
+        QLocale digits = locale;
+        digits.setNumberOptions(QLocale::OmitGroupSeparator);
+        EXPECT_TRUE(dateTime.contains(digits.toString(2004)));
+        EXPECT_TRUE(dateTime.contains(digits.toString(7))); // the seconds
+        EXPECT_FALSE(dateTime.contains(moment.timeZoneAbbreviation()));
+        EXPECT_FALSE(dateTime.contains(berlin.displayName(moment, QTimeZone::LongName, locale)));
+    }
+}
 
 // Sets the process's time zone for the life of the object.
 class TimeZone {

@@ -1,5 +1,7 @@
-// Started where there is no graphical desktop, the program says so in one
-// line and ends with status 1, instead of being aborted by Qt.
+// Started where no Qt platform plugin can open a window (no desktop named, a
+// display that does not answer, a plugin that is not there), the program
+// says so in one line and ends with status 1, instead of being aborted by
+// Qt.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -7,21 +9,45 @@
 namespace varnolo {
 namespace {
 
-TEST(NoDisplay, TheProgramSaysWhatIsMissingAndEndsWithStatusOne)
+struct Desktop {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> environment;
+    const char* line;
+};
+
+class NoDisplay : public ::testing::TestWithParam<Desktop> {};
+
+TEST_P(NoDisplay, TheProgramSaysWhatIsMissingAndEndsWithStatusOne)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : GetParam().environment)
+        environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(VARNOLO_PROGRAM), QStringList());
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_EQ(program.readAllStandardError().toStdString(),
-              "Varnolo needs a graphical desktop: set DISPLAY or WAYLAND_DISPLAY\n");
+    EXPECT_EQ(program.readAllStandardError().toStdString(), GetParam().line);
     EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
 }
+
+const Desktop desktops[] = {
+    {"none named", {}, "Varnolo needs a graphical desktop: set DISPLAY or WAYLAND_DISPLAY\n"},
+    {"an X display that does not answer",
+     {{"DISPLAY", ":9999"}},
+     "Varnolo cannot open a window: no Qt platform plugin could start (xcb)\n"},
+    {"a Wayland display that does not answer",
+     {{"WAYLAND_DISPLAY", "varnolo-no-such-display"}},
+     "Varnolo cannot open a window: no Qt platform plugin could start (wayland, xcb)\n"},
+    {"a platform plugin that is not there",
+     {{"QT_QPA_PLATFORM", "nosuchplatform"}},
+     "Varnolo cannot open a window: no Qt platform plugin could start (nosuchplatform)\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay, ::testing::ValuesIn(desktops));
 
 } // namespace
 } // namespace varnolo

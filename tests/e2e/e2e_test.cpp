@@ -3,6 +3,7 @@
 // Runs under xvfb-run, which provides the display.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -259,6 +260,28 @@ TEST_F(EndToEnd, ARefusedReportNameThenAGoodOne)
                  "Number of levels: 3 of 4.  Printing Date & Time: ");
     EXPECT_EQ(testing::namesIn(dir / "game"),
               (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "good.txt"}));
+}
+
+// Docks and window lists match the window with its desktop entry by the
+// entry's StartupWMClass under X (and by the entry's name under Wayland).
+TEST_F(EndToEnd, TheWindowsClassIsTheOneItsDesktopEntryNames)
+{
+    const QString load = window(QStringLiteral("LOAD"));
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-id", load, "WM_CLASS"});
+    ASSERT_TRUE(xprop.waitForFinished(20000));
+    const QString windowClass = QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
+    QFile entry(QStringLiteral(VARNOLO_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString named;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+        if (line.startsWith(QStringLiteral("StartupWMClass=")))
+            named = line.section(u'=', 1);
+    }
+    ASSERT_FALSE(named.isEmpty());
+    EXPECT_EQ(windowClass, QStringLiteral("WM_CLASS(STRING) = \"%1\", \"%1\"").arg(named));
+    click(load, cmdCancel);
+    expectEnd();
 }
 
 TEST_F(EndToEnd, IntroAndBack)

@@ -1,4 +1,5 @@
-// Every control of every window has a name a screen reader can announce.
+// Every control of every window has a name a screen reader can announce,
+// and each window its role.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -99,6 +101,48 @@ TEST_F(AccessibleNames, BoxesAndListsTakeTheirLabelsText)
         QWidget* box = testing::control<QWidget>(c.window, c.box);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->accessibleName().toStdString(), c.name);
+    }
+}
+
+// The combo boxes are named by their labels, not by their values, and the
+// pattern's edit field is named too.
+TEST_F(AccessibleNames, ComboBoxesAreNamedByTheirLabels)
+{
+    GHSLoad load(platform, {QString::fromStdString(dir.path().string())});
+    auto* pattern = testing::control<QComboBox>(load, "cboPattern");
+    auto* drives = testing::control<QComboBox>(load, "drvList");
+    ASSERT_TRUE(pattern && drives);
+    EXPECT_EQ(announced(pattern).toStdString(), "List Files of Type:");
+    EXPECT_EQ(announced(drives).toStdString(), "Drives:");
+    EXPECT_EQ(announced(pattern->lineEdit()).toStdString(), "List Files of Type:");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(pattern);
+    EXPECT_EQ(face->role(), QAccessible::ComboBox);
+    EXPECT_EQ(face->text(QAccessible::Value).toStdString(), "*.*");
+    pattern->setCurrentIndex(1);
+    EXPECT_EQ(face->text(QAccessible::Value).toStdString(), "*.lvl");
+}
+
+// The main window is a frame; each dialog is a dialog, modal while the run
+// or the Intro button waits for it.
+TEST_F(AccessibleNames, WindowsTellTheirRoleAndTheDialogsTheirModality)
+{
+    GHSLoad load(platform, {QString::fromStdString(dir.path().string())});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&load)->role(), QAccessible::Window);
+    GHSSave save(report, platform);
+    GHSIntro intro(mainWindow);
+    GHSFilter filter(module);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&save, &intro, &filter}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(dialog);
+        EXPECT_EQ(face->role(), QAccessible::Dialog);
+        EXPECT_FALSE(face->state().modal);
+        bool modalWhileShown = false;
+        QTimer::singleShot(0, dialog, [&] {
+            modalWhileShown = face->state().modal;
+            dialog->reject();
+        });
+        dialog->exec();
+        EXPECT_TRUE(modalWhileShown);
     }
 }
 

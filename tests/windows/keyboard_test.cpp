@@ -1,6 +1,8 @@
-// The keys of the windows' buttons, and the focus mark the user starts with.
+// The keys of the windows' buttons, the focus mark the user starts with and
+// the lists' focus marks.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -126,6 +128,36 @@ TEST_F(Windows, TheFirstFocusShowsItsMarkBeforeAnyKey)
         ASSERT_EQ(QApplication::focusWidget(), first);
         const auto [with, without] = withAndWithoutFocus(first);
         EXPECT_NE(with, without);
+    }
+}
+
+// How much of the current entry's top edge is drawn in `color`, of 1.
+double edgeIn(const QImage& list, const QRect& entry, const QColor& color)
+{
+    int drawn = 0;
+    for (int x = entry.left(); x <= entry.right(); ++x)
+        drawn += list.pixelColor(x, entry.top()) == color;
+    return double(drawn) / entry.width();
+}
+
+// Each list marks its current entry while it has the focus: dotted, in the
+// entry's text colour, on a selected entry too.
+TEST_F(Windows, TheListWithTheFocusMarksItsCurrentEntry)
+{
+    dir.write("LEVELS.LVL", "x");
+    dir.write("LEVELS.GHS", "x");
+    const std::unique_ptr<QWidget> window = show("GHSLoad");
+    for (const char* name : {"filList", "dirList"}) {
+        SCOPED_TRACE(name);
+        auto* list = control<QAbstractItemView>(*window, name);
+        list->setFocus();
+        ASSERT_TRUE(list->currentIndex().isValid());
+        const QRect entry = list->visualRect(list->currentIndex()).translated(list->viewport()->pos());
+        const bool selected = list->selectionModel()->isSelected(list->currentIndex());
+        const QColor text = list->palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const auto [with, without] = withAndWithoutFocus(list);
+        EXPECT_GT(edgeIn(with, entry, text), 0.3);
+        EXPECT_EQ(edgeIn(without, entry, text), 0.0);
     }
 }
 

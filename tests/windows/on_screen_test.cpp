@@ -1,0 +1,40 @@
+// Where a window goes whose designed place does not fit the screen.
+#include <gtest/gtest.h>
+
+#include "qt_printers.h"
+#include "windows/on_screen.h"
+
+namespace varnolo {
+namespace {
+
+struct Placing {
+    const char* what;
+    QRect frame;
+    QPoint placed;
+};
+
+class PlaceOnScreen : public ::testing::TestWithParam<Placing> {};
+
+// A 640 × 512 free area below a 20-pixel panel: a 1280 × 1024 screen at
+// scale 2.
+TEST_P(PlaceOnScreen, KeepsTheWholeWindowOrItsTitleBarOnTheScreen)
+{
+    const QRect available(0, 20, 640, 492);
+    EXPECT_EQ(placeOnScreen(GetParam().frame, available), GetParam().placed) << GetParam().what;
+}
+
+const Placing placings[] = {
+    {"fits where it is", {170, 95, 461, 300}, {170, 95}},
+    {"runs off the bottom", {170, 95, 461, 440}, {170, 72}},
+    {"runs off the right", {300, 95, 461, 300}, {179, 95}},
+    {"lies above the free area", {170, 0, 461, 300}, {170, 20}},
+    {"lies left of the screen", {-50, 95, 461, 300}, {0, 95}},
+    {"taller than the free area", {139, 26, 542, 560}, {98, 20}},
+    {"wider and taller than the screen", {100, 100, 700, 600}, {0, 20}},
+    {"exactly as big as the free area", {10, 30, 640, 492}, {0, 20}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceOnScreen, ::testing::ValuesIn(placings));
+
+} // namespace
+} // namespace varnolo
