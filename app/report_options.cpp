@@ -139,19 +139,6 @@ ParsedCommandLine usageError(std::string text)
     return {.action = ParsedCommandLine::Action::UsageError, .text = std::move(text)};
 }
 
-// The dialog's values as it opens: M >= 0 OR S >= 0, every difficulty, the
-// long layout.
-FilterDialogValues initialValues()
-{
-    FilterDialogValues values;
-    values.chkMG = values.chkSG = true;
-    values.txtMG = values.txtSG = "0";
-    for (const Difficulty& difficulty : difficulties)
-        values.*difficulty.box = true;
-    values.optLong = true;
-    return values;
-}
-
 void applyThresholds(const QCommandLineParser& parser, FilterDialogValues& values)
 {
     const auto given = [&parser](const Threshold& t) { return parser.isSet(QString::fromLatin1(t.option)); };
@@ -202,7 +189,7 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser)
 
     ReportOptions options;
     FilterDialogValues& values = options.filter;
-    values = initialValues();
+    values = initialFilterValues();
     const QString author = QStringLiteral("author");
     const QString initials = QStringLiteral("initials");
     values.chkAuthor = parser.isSet(author);

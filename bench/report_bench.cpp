@@ -36,7 +36,6 @@
 #include "peak_memory.h"
 #include "rounds.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
 #include "support/game_files.h"
 #include "support/temp_folder.h"
 
@@ -62,7 +61,7 @@ std::optional<std::string> runReport(const GameFiles& files, Filter filter, cons
 {
     testing::FakeDesktop desktop;
     desktop.filter = [filter](Module1& module) {
-        FilterDialogValues values = testing::initialFilter();
+        FilterDialogValues values = initialFilterValues();
         values.optLong = filter != Filter::ShortEveryLevel;
         if (filter == Filter::LongHardAndDeadly)
             values.chkNoRat = values.chkKids = values.chkEasy = values.chkMed = false;

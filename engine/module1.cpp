@@ -20,6 +20,18 @@ double thresholdOf(Flag flag, const std::string& text)
 
 } // namespace
 
+FilterDialogValues initialFilterValues()
+{
+    FilterDialogValues v;
+    v.chkMG = true;
+    v.txtMG = "0";
+    v.chkSG = true;
+    v.txtSG = "0";
+    v.chkNoRat = v.chkKids = v.chkEasy = v.chkMed = v.chkHard = v.chkDead = true;
+    v.optLong = true;
+    return v;
+}
+
 void Module1::commit(const FilterDialogValues& v)
 {
     FilterSettings& s = settings_;

@@ -1,20 +1,38 @@
 #include "windows/ansi_text.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace varnolo {
 
-std::string toAnsi(const QString& text)
+namespace {
+
+template <typename Converter>
+Converter ansiConverter()
 {
 #ifdef _WIN32
-    QStringEncoder encoder(QStringConverter::System);
+    return Converter(QStringConverter::System);
 #else
-    QStringEncoder encoder("windows-1252");
-    if (!encoder.isValid())
-        encoder = QStringEncoder(QStringConverter::Latin1);
+    Converter converter("windows-1252");
+    if (!converter.isValid())
+        converter = Converter(QStringConverter::Latin1);
+    return converter;
 #endif
+}
+
+} // namespace
+
+std::string toAnsi(const QString& text)
+{
+    auto encoder = ansiConverter<QStringEncoder>();
     const QByteArray bytes = encoder.encode(text);
     return bytes.toStdString();
+}
+
+QString fromAnsi(const std::string& bytes)
+{
+    auto decoder = ansiConverter<QStringDecoder>();
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 } // namespace varnolo

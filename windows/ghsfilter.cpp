@@ -26,29 +26,26 @@ struct EquationRow {
     int top;
     const char* check;
     const char* caption;
-    bool ticked;
     bool Values::*tickedValue;
     const char* box;
-    const char* text;
     std::string Values::*textValue;
     int checkHeight = 255;
     int boxWidth = 650;
 };
 
 const EquationRow equationRows[] = {
-    {360, "chkMG", "M >=", true, &Values::chkMG, "txtMG", "0", &Values::txtMG, 255, 645},
-    {720, "chkME", "M =", false, &Values::chkME, "txtME", "", &Values::txtME},
-    {1080, "chkML", "M <=", false, &Values::chkML, "txtML", "", &Values::txtML},
-    {1440, "chkSG", "S >=", true, &Values::chkSG, "txtSG", "0", &Values::txtSG},
-    {1800, "chkSE", "S =", false, &Values::chkSE, "txtSE", "", &Values::txtSE},
-    {2160, "chkSL", "S <=", false, &Values::chkSL, "txtSL", "", &Values::txtSL},
-    {2520, "chkMSG", "M+S >=", false, &Values::chkMSG, "txtMSG", "", &Values::txtMSG},
-    {2880, "chkMSE", "M+S =", false, &Values::chkMSE, "txtMSE", "", &Values::txtMSE},
-    {3240, "chkMSL", "M+S <=", false, &Values::chkMSL, "txtMSL", "", &Values::txtMSL, 225},
+    {360, "chkMG", "M >=", &Values::chkMG, "txtMG", &Values::txtMG, 255, 645},
+    {720, "chkME", "M =", &Values::chkME, "txtME", &Values::txtME},
+    {1080, "chkML", "M <=", &Values::chkML, "txtML", &Values::txtML},
+    {1440, "chkSG", "S >=", &Values::chkSG, "txtSG", &Values::txtSG},
+    {1800, "chkSE", "S =", &Values::chkSE, "txtSE", &Values::txtSE},
+    {2160, "chkSL", "S <=", &Values::chkSL, "txtSL", &Values::txtSL},
+    {2520, "chkMSG", "M+S >=", &Values::chkMSG, "txtMSG", &Values::txtMSG},
+    {2880, "chkMSE", "M+S =", &Values::chkMSE, "txtMSE", &Values::txtMSE},
+    {3240, "chkMSL", "M+S <=", &Values::chkMSL, "txtMSL", &Values::txtMSL, 225},
 };
 
-// Frame4's difficulties, all ticked at first, each but the last with an "OR"
-// label to its right.
+// Frame4's difficulties, each but the last with an "OR" label to its right.
 struct DifficultyRow {
     Control check;
     bool Values::*value;
@@ -68,9 +65,9 @@ const DifficultyRow difficultyRows[] = {
 // Tab enters an option group at its selected button; the arrow keys move
 // within the group. Qt then keeps the tab stop on whichever button last had
 // the focus.
-void tabToSelected(std::initializer_list<QRadioButton*> group)
+void tabToSelected(std::initializer_list<QAbstractButton*> group)
 {
-    for (QRadioButton* option : group) {
+    for (QAbstractButton* option : group) {
         if (!option->isChecked())
             option->setFocusPolicy(Qt::FocusPolicy(option->focusPolicy() & ~Qt::TabFocus));
     }
@@ -122,6 +119,7 @@ void GHSFilter::createControls()
     createRelationFrame(frame3);
     createDifficultyFrame(frame4);
     createFormatFrame(frame5);
+    fill(initialFilterValues());
 
     // txtSE comes last, after the layout group, not in its row's place.
     chainTabOrder(this, {"chkAuthor", "chkInit", "txtAuthor",  "txtInit", "chkMG",    "chkME",  "chkML",
@@ -137,15 +135,13 @@ void GHSFilter::createControls()
 
 void GHSFilter::createAuthorFrame(QGroupBox* frame)
 {
-    QCheckBox* chkAuthor = makeCheckBox(frame,
-                                        {"chkAuthor",
-                                         QStringLiteral("Author (of the level)"),
-                                         {600, 480, 1815, 375},
-                                         {.background = colors::lightGrey}},
-                                        false);
+    QCheckBox* chkAuthor = makeCheckBox(frame, {"chkAuthor",
+                                                QStringLiteral("Author (of the level)"),
+                                                {600, 480, 1815, 375},
+                                                {.background = colors::lightGrey}});
     makeLabel(frame, {"Label2", QStringLiteral("AND"), {1320, 840, 405, 195}, bold});
-    QCheckBox* chkInit = makeCheckBox(
-        frame, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}}, false);
+    QCheckBox* chkInit =
+        makeCheckBox(frame, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}});
     makeLabel(frame, {"Label3", QStringLiteral("AND"), {1320, 1440, 405, 195}, bold});
     QLabel* label12 = makeLabel(
         frame, {"Label12", QStringLiteral("Author's name, up to 29 characters:"), {2520, 240, 2520, 195}});
@@ -169,10 +165,8 @@ void GHSFilter::createEquationsFrame(QGroupBox* frame)
 {
     for (const EquationRow& row : equationRows) {
         const QString caption = QString::fromLatin1(row.caption);
-        QCheckBox* check =
-            makeCheckBox(frame, {row.check, caption, {600, row.top, 1000, row.checkHeight}}, row.ticked);
-        QLineEdit* box =
-            makeTextBox(frame, {row.box, QString::fromLatin1(row.text), {1800, row.top, row.boxWidth, 285}});
+        QCheckBox* check = makeCheckBox(frame, {row.check, caption, {600, row.top, 1000, row.checkHeight}});
+        QLineEdit* box = makeTextBox(frame, {row.box, {}, {1800, row.top, row.boxWidth, 285}});
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setAccessibleName(caption);
         ticks_.push_back({check, row.tickedValue});
@@ -182,17 +176,15 @@ void GHSFilter::createEquationsFrame(QGroupBox* frame)
 
 void GHSFilter::createRelationFrame(QGroupBox* frame)
 {
-    auto* optAND =
-        makeOption(frame, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue}, false);
-    auto* optOR = makeOption(frame, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue}, true);
-    tabToSelected({optAND, optOR});
-    ticks_.push_back({optAND, &Values::optAND});
+    auto* optAND = makeOption(frame, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue});
+    auto* optOR = makeOption(frame, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue});
+    ticks_.push_back({optAND, &Values::optAND, optOR});
 }
 
 void GHSFilter::createDifficultyFrame(QGroupBox* frame)
 {
     for (const DifficultyRow& row : difficultyRows) {
-        ticks_.push_back({makeCheckBox(frame, row.check, true), row.value});
+        ticks_.push_back({makeCheckBox(frame, row.check), row.value});
         if (row.orLabel)
             makeLabel(
                 frame,
@@ -204,14 +196,25 @@ void GHSFilter::createFormatFrame(QGroupBox* frame)
 {
     auto* optLong = makeOption(
         frame,
-        {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption},
-        true);
+        {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption});
     auto* optShort = makeOption(
         frame,
-        {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption},
-        false);
-    tabToSelected({optLong, optShort});
-    ticks_.push_back({optLong, &Values::optLong});
+        {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption});
+    ticks_.push_back({optLong, &Values::optLong, optShort});
+}
+
+void GHSFilter::fill(const FilterDialogValues& values)
+{
+    for (const Tick& tick : ticks_) {
+        if (tick.otherwise && !(values.*tick.value))
+            tick.otherwise->setChecked(true);
+        else
+            tick.control->setChecked(values.*tick.value);
+        if (tick.otherwise)
+            tabToSelected({tick.control, tick.otherwise});
+    }
+    for (const auto& [control, value] : texts_)
+        control->setText(fromAnsi(values.*value));
 }
 
 FilterAnswer GHSFilter::ask()
@@ -223,8 +226,8 @@ FilterAnswer GHSFilter::ask()
 void GHSFilter::cmdOK1_Click()
 {
     FilterDialogValues values;
-    for (const auto& [control, value] : ticks_)
-        values.*value = control->isChecked();
+    for (const Tick& tick : ticks_)
+        values.*tick.value = tick.control->isChecked();
     for (const auto& [control, value] : texts_)
         values.*value = toAnsi(control->text());
     module_.commit(values);

@@ -14,7 +14,6 @@
 #include "engine/report_run.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
 
@@ -130,7 +129,7 @@ TEST_P(OptionSets, GiveTheReportOfTheSameDialogValues)
 {
     TempDir dir;
     writeGame(dir);
-    FilterDialogValues values = testing::initialFilter();
+    FilterDialogValues values = initialFilterValues();
     GetParam().dialog(values);
     const std::string expected = engineReport(dir, values);
 

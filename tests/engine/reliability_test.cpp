@@ -24,7 +24,6 @@
 #include "engine/report_run.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
 
@@ -120,7 +119,7 @@ TEST_P(FileChangedDuringTheRun, ReportsTheFilesItOpened)
 {
     desktop.reportName = (dir / "report.txt").string();
     desktop.filter = [this](Module1& module) {
-        module.commit(testing::initialFilter());
+        module.commit(initialFilterValues());
         GetParam().change(dir);
         return FilterAnswer::Continue;
     };
@@ -163,7 +162,7 @@ TEST_F(RunFixture, BareNamedLevelFileWhoseFolderWasRemoved)
     fs::rename(dir / "LEVELS.GHS", dir / "games" / "LEVELS.GHS");
     desktop.reportName = (dir / "report.txt").string();
     desktop.filter = [this](Module1& module) {
-        module.commit(testing::initialFilter());
+        module.commit(initialFilterValues());
         fs::remove_all(dir / "games");
         return FilterAnswer::Continue;
     };
@@ -498,7 +497,7 @@ TEST(LevelFileCutShort, WhileItIsReadIsAnError)
     dir.write("report.txt", "earlier report");
     CuttingDesktop desktop(dir / "LEVELS.LVL");
     desktop.filter = [](Module1& module) {
-        FilterDialogValues values = testing::initialFilter();
+        FilterDialogValues values = initialFilterValues();
         values.chkNoRat = false; // lists none of the blank levels
         module.commit(values);
         return FilterAnswer::Continue;

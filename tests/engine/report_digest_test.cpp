@@ -10,7 +10,6 @@
 
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
 #include "support/game_files.h"
 #include "support/temp_folder.h"
 
@@ -60,7 +59,7 @@ TEST_P(ReportDigestTest, ReportBytesAreUnchanged)
     testing::FakeDesktop desktop;
     desktop.reportName = std::string(c.name) + ".txt";
     desktop.filter = [&c](Module1& module) {
-        FilterDialogValues values = testing::initialFilter();
+        FilterDialogValues values = initialFilterValues();
         c.change(values);
         module.commit(values);
         return FilterAnswer::Continue;

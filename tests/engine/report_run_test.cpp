@@ -13,7 +13,6 @@
 #include "engine/report_run.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
 
@@ -50,7 +49,7 @@ protected:
     void filter(std::function<void(FilterDialogValues&)> change)
     {
         desktop.filter = [change](Module1& module) {
-            FilterDialogValues values = testing::initialFilter();
+            FilterDialogValues values = initialFilterValues();
             change(values);
             module.commit(values);
             return FilterAnswer::Continue;
@@ -146,7 +145,7 @@ TEST_P(ShortReport, ListsTenToALine)
     dir.write("LEVELS.LVL", testing::levelFile(levels) + std::string(c.tail, 'z'));
     FakeDesktop desktop;
     desktop.filter = [](Module1& module) {
-        FilterDialogValues values = testing::initialFilter();
+        FilterDialogValues values = initialFilterValues();
         values.optLong = false;
         module.commit(values);
         return FilterAnswer::Continue;

@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/module1.h"
-#include "support/filter_values.h"
 #include "support/game_records.h"
 
 namespace varnolo {
 namespace {
-
-using testing::initialFilter;
 
 // Dialog values with only the difficulties ticked, relation OR.
 FilterDialogValues allDifficulties()
@@ -49,7 +46,7 @@ TEST_P(Selection, Decides)
 
 void defaults(FilterDialogValues& v)
 {
-    v = initialFilter();
+    v = initialFilterValues();
 }
 
 auto only(bool FilterDialogValues::*box, std::string FilterDialogValues::*text, std::string value,

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/report_run.h"
-#include "support/filter_values.h"
 
 namespace varnolo::testing {
 
@@ -17,7 +16,7 @@ namespace varnolo::testing {
 class FakeDesktop : public Platform, public RunWindows {
 public:
     std::function<FilterAnswer(Module1&)> filter = [](Module1& module) {
-        module.commit(initialFilter());
+        module.commit(initialFilterValues());
         return FilterAnswer::Continue;
     };
     std::optional<std::string> reportName = "report.txt";
