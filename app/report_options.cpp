@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "engine/names.h"
-#include "windows/ansi_text.h"
+#include "app/ansi_text.h"
 
 namespace varnolo {
 

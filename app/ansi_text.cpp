@@ -1,4 +1,4 @@
-#include "windows/ansi_text.h"
+#include "app/ansi_text.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
