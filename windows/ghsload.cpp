@@ -15,6 +15,7 @@
 #include "windows/drives.h"
 #include "windows/file_list.h"
 #include "windows/ghsintro.h"
+#include "windows/name_text.h"
 #include "windows/run_windows.h"
 
 namespace varnolo {
@@ -207,7 +208,7 @@ void GHSLoad::cmdNext_Click()
 {
     DesktopRunWindows windows(*this, platform_);
     ReportRun run(platform_, windows);
-    if (const auto problem = run.run(nameBytes(txtFilName->text(), named_).toStdString()))
+    if (const auto problem = run.run(typedNameBytes(txtFilName->text(), named_).toStdString()))
         platform_.showError(*problem);
 }
 

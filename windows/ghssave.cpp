@@ -53,7 +53,7 @@ void GHSSave::cmdsuggest_Click()
 // dialog stays open for another name.
 void GHSSave::cmdSave_Click()
 {
-    if (const auto problem = report_.open(nameBytes(txtFilName2->text(), suggested_).toStdString())) {
+    if (const auto problem = report_.open(typedNameBytes(txtFilName2->text(), suggested_).toStdString())) {
         platform_.showError(*problem);
         return;
     }

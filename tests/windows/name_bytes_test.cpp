@@ -31,6 +31,7 @@
 #include "windows/folder_listing.h"
 #include "windows/ghsload.h"
 #include "windows/ghssave.h"
+#include "windows/name_text.h"
 
 namespace varnolo {
 namespace {
