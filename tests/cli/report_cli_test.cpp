@@ -256,15 +256,15 @@ TEST_P(BadCommandLines, EndWithTheirStatusAndWriteNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLines,
     ::testing::Values(
-        BadCase{{}, 2, "no level file given"},
+        BadCase{{}, 2, "No level file given."},
         BadCase{{"--bogus", "LEVELS.LVL"}, 2, "Unknown option 'bogus'."},
-        BadCase{{"LEVELS.LVL", "OTHER.LVL"}, 2, "unexpected argument 'OTHER.LVL'"},
+        BadCase{{"LEVELS.LVL", "OTHER.LVL"}, 2, "Unexpected argument 'OTHER.LVL'."},
         BadCase{{"--m-ge"}, 2, "Missing value after '--m-ge'."},
         BadCase{{"--difficulty", "easy,tricky", "LEVELS.LVL"},
                 2,
-                "unknown difficulty 'tricky' (use unrated, kids, easy, medium, hard or deadly)"},
-        BadCase{{"--and", "--or", "LEVELS.LVL"}, 2, "--and and --or cannot be given together"},
-        BadCase{{"--short", "--long", "LEVELS.LVL"}, 2, "--long and --short cannot be given together"},
+                "Unknown difficulty 'tricky' (use unrated, kids, easy, medium, hard or deadly)."},
+        BadCase{{"--and", "--or", "LEVELS.LVL"}, 2, "--and and --or cannot be given together."},
+        BadCase{{"--short", "--long", "LEVELS.LVL"}, 2, "--long and --short cannot be given together."},
         BadCase{{"MISSING.LVL"}, 1, "Cannot open the level file \"MISSING.LVL\": No such file or directory."},
         BadCase{{"-o", "LEVELS.GHS", "LEVELS.LVL"},
                 1,
@@ -289,6 +289,16 @@ TEST(ReportCommandLine, KeepsTheBytesOfTheLevelFileName)
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(dir.read("lev\xFF_GHS.TXT")
                     .starts_with("File names:  lev\xFF.LVL  &  lev\xFF.GHS\r\n\r\n     1.\r\n"));
+}
+
+// After "--", as the help says, a level file's name may start with "-".
+TEST(ReportCommandLine, DoubleDashBeforeALevelFileNamedWithADash)
+{
+    TempDir dir;
+    dir.write("-L.LVL", testing::levelFile({{"Only", "X", 2}}));
+    const Result result = runProgram(dir, {"--short", "--", "-L.LVL"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(dir.read("-L_GHS.TXT").starts_with("File names:  -L.LVL  &  -L.GHS\r\n\r\n     1.\r\n"));
 }
 
 TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
@@ -326,6 +336,7 @@ TEST(ReportCommandLine, HelpNamesEveryOption)
                                "-o, --output <FILE>",
                                "-h, --help",
                                "--version",
+                               "Put -- before a name",
                                "Exit status:"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
