@@ -16,9 +16,12 @@ namespace {
 
 using Values = FilterDialogValues;
 
-const Look bold{.bold = true};
+using looks::bold;
+const Look blueTitle{.points = 9.75, .bold = true, .text = colors::blue};
+const Look redTitle{.points = 9.75, .bold = true, .text = colors::red};
 const Look darkBlue{.text = colors::darkBlue};
 const Look layoutOption{.bold = true, .text = colors::red};
+const Look greyBackground{.background = colors::lightGrey};
 
 // Frame2's rows: a condition's check box and the text box of its threshold,
 // whose numbers line up on the right.
@@ -85,34 +88,19 @@ GHSFilter::GHSFilter(Module1& module, QWidget* parent)
 
 void GHSFilter::createControls()
 {
-    makeLabel(this, {"Label1",
-                     QStringLiteral("Filter   =   Author   AND   Initial   AND   M&S_Equations   AND   "
-                                    "Difficulty"),
-                     {360, 120, 7275, 240},
-                     {.points = 9.75, .bold = true, .text = colors::blue}});
-    QGroupBox* frame1 =
-        makeFrame(this, {"Frame1", QStringLiteral("Author AND Initial"), {360, 840, 7695, 1815}, bold});
-    QGroupBox* frame2 =
-        makeFrame(this, {"Frame2", QStringLiteral("M&S_Equations"), {360, 2760, 2895, 3615}, bold});
-    QGroupBox* frame3 = makeFrame(this, {"Frame3",
-                                         QStringLiteral("Relation (among M&S_Equations only)"),
-                                         {3600, 2880, 3015, 1095},
-                                         darkBlue});
+    // clang-format off
+    makeLabel(this, {"Label1", QStringLiteral("Filter   =   Author   AND   Initial   AND   M&S_Equations   AND   Difficulty"), {360, 120, 7275, 240}, blueTitle});
+    QGroupBox* frame1 = makeFrame(this, {"Frame1", QStringLiteral("Author AND Initial"), {360, 840, 7695, 1815}, bold});
+    QGroupBox* frame2 = makeFrame(this, {"Frame2", QStringLiteral("M&S_Equations"), {360, 2760, 2895, 3615}, bold});
+    QGroupBox* frame3 = makeFrame(this, {"Frame3", QStringLiteral("Relation (among M&S_Equations only)"), {3600, 2880, 3015, 1095}, darkBlue});
     makeLabel(this, {"Label4", QStringLiteral("AND"), {5520, 4320, 405, 195}, bold});
-    QGroupBox* frame4 =
-        makeFrame(this, {"Frame4", QStringLiteral("Difficulty"), {3600, 4560, 4095, 1815}, bold});
-    QGroupBox* frame5 = makeFrame(this, {"Frame5",
-                                         QStringLiteral("Output format"),
-                                         {360, 6720, 3735, 1215},
-                                         {.points = 9.75, .bold = true, .text = colors::red}});
+    QGroupBox* frame4 = makeFrame(this, {"Frame4", QStringLiteral("Difficulty"), {3600, 4560, 4095, 1815}, bold});
+    QGroupBox* frame5 = makeFrame(this, {"Frame5", QStringLiteral("Output format"), {360, 6720, 3735, 1215}, redTitle});
     // Neither button reacts to Enter, nor the dialog to Esc.
-    QPushButton* cmdOK1 = makeButton(
-        this, {"cmdOK1", QStringLiteral("OK"), {4800, 7080, 1095, 495}, {.points = 13.5, .bold = true}},
-        ButtonKeys::SpaceOnly);
-    QPushButton* cmdCancel1 = makeButton(
-        this, {"cmdCancel1", QStringLiteral("Cancel"), {6480, 7080, 1095, 495}, {.points = 12, .bold = true}},
-        ButtonKeys::SpaceOnly);
-    makeLabel(this, {"Label10", QStringLiteral("Olvanek"), {7080, 7800, 840, 195}, {.text = colors::grey}});
+    QPushButton* cmdOK1 = makeButton(this, {"cmdOK1", QStringLiteral("OK"), {4800, 7080, 1095, 495}, {.points = 13.5, .bold = true}}, ButtonKeys::SpaceOnly);
+    QPushButton* cmdCancel1 = makeButton(this, {"cmdCancel1", QStringLiteral("Cancel"), {6480, 7080, 1095, 495}, looks::largeBold}, ButtonKeys::SpaceOnly);
+    makeLabel(this, {"Label10", QStringLiteral("Olvanek"), {7080, 7800, 840, 195}, looks::signature});
+    // clang-format on
 
     createAuthorFrame(frame1);
     createEquationsFrame(frame2);
@@ -135,23 +123,17 @@ void GHSFilter::createControls()
 
 void GHSFilter::createAuthorFrame(QGroupBox* frame)
 {
-    QCheckBox* chkAuthor = makeCheckBox(frame, {"chkAuthor",
-                                                QStringLiteral("Author (of the level)"),
-                                                {600, 480, 1815, 375},
-                                                {.background = colors::lightGrey}});
+    // clang-format off
+    QCheckBox* chkAuthor = makeCheckBox(frame, {"chkAuthor", QStringLiteral("Author (of the level)"), {600, 480, 1815, 375}, greyBackground});
     makeLabel(frame, {"Label2", QStringLiteral("AND"), {1320, 840, 405, 195}, bold});
-    QCheckBox* chkInit =
-        makeCheckBox(frame, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}});
+    QCheckBox* chkInit = makeCheckBox(frame, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}});
     makeLabel(frame, {"Label3", QStringLiteral("AND"), {1320, 1440, 405, 195}, bold});
-    QLabel* label12 = makeLabel(
-        frame, {"Label12", QStringLiteral("Author's name, up to 29 characters:"), {2520, 240, 2520, 195}});
+    QLabel* label12 = makeLabel(frame, {"Label12", QStringLiteral("Author's name, up to 29 characters:"), {2520, 240, 2520, 195}});
     QLineEdit* txtAuthor = makeTextBox(frame, {"txtAuthor", {}, {2520, 480, 5055, 285}});
-    QLabel* label13 =
-        makeLabel(frame, {"Label13", QStringLiteral("Initial, up to 4 characters:"), {2520, 840, 1785, 195}});
+    QLabel* label13 = makeLabel(frame, {"Label13", QStringLiteral("Initial, up to 4 characters:"), {2520, 840, 1785, 195}});
     QLineEdit* txtInit = makeTextBox(frame, {"txtInit", {}, {2520, 1080, 1575, 285}});
-    makeLabel(
-        frame,
-        {"Label11", QStringLiteral("Capitalization, spacing, etc. are crucial."), {4560, 1080, 2760, 195}});
+    makeLabel(frame, {"Label11", QStringLiteral("Capitalization, spacing, etc. are crucial."), {4560, 1080, 2760, 195}});
+    // clang-format on
     labelFor(label12, txtAuthor);
     labelFor(label13, txtInit);
 
@@ -185,21 +167,19 @@ void GHSFilter::createDifficultyFrame(QGroupBox* frame)
 {
     for (const DifficultyRow& row : difficultyRows) {
         ticks_.push_back({makeCheckBox(frame, row.check), row.value});
-        if (row.orLabel)
-            makeLabel(
-                frame,
-                {row.orLabel, QStringLiteral("OR"), {row.orLeft, row.check.place.top, 240, 195}, darkBlue});
+        if (!row.orLabel)
+            continue;
+        const Twips beside{row.orLeft, row.check.place.top, 240, 195};
+        makeLabel(frame, {row.orLabel, QStringLiteral("OR"), beside, darkBlue});
     }
 }
 
 void GHSFilter::createFormatFrame(QGroupBox* frame)
 {
-    auto* optLong = makeOption(
-        frame,
-        {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption});
-    auto* optShort = makeOption(
-        frame,
-        {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption});
+    // clang-format off
+    auto* optLong = makeOption(frame, {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption});
+    auto* optShort = makeOption(frame, {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption});
+    // clang-format on
     ticks_.push_back({optLong, &Values::optLong, optShort});
 }
 

@@ -22,7 +22,7 @@ namespace varnolo {
 
 namespace {
 
-const Look bold{.bold = true};
+using looks::bold;
 const Look bigButton{.points = 9.75, .bold = true};
 
 QString shownFolder(const QByteArray& folder)
@@ -78,7 +78,7 @@ void GHSLoad::createControls()
         {{"lblHeader1",
           QStringLiteral("Select the .LVL (level) file to be retrieved and read."),
           {120, 120, 6135, 300},
-          {.points = 12, .bold = true, .text = colors::blue}},
+          looks::blueHeading},
          nullptr},
         {{"lblFilName", QStringLiteral("File Name:"), {120, 600, 915, 195}, bold}, txtFilName},
         {{"lblType", QStringLiteral("List Files of Type:"), {120, 5865, 1530, 195}, bold}, cboPattern},
