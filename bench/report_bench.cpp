@@ -39,6 +39,11 @@
 #include "support/game_files.h"
 #include "support/temp_folder.h"
 
+// GCC 12 warns falsely that a std::string copy here may overlap (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace varnolo::bench {

@@ -22,14 +22,19 @@ double thresholdOf(Flag flag, const std::string& text)
 
 FilterDialogValues initialFilterValues()
 {
-    FilterDialogValues v;
-    v.chkMG = true;
-    v.txtMG = "0";
-    v.chkSG = true;
-    v.txtSG = "0";
-    v.chkNoRat = v.chkKids = v.chkEasy = v.chkMed = v.chkHard = v.chkDead = true;
-    v.optLong = true;
-    return v;
+    return {
+        .chkMG = true,
+        .chkSG = true,
+        .chkNoRat = true,
+        .chkKids = true,
+        .chkEasy = true,
+        .chkMed = true,
+        .chkHard = true,
+        .chkDead = true,
+        .optLong = true,
+        .txtMG = "0",
+        .txtSG = "0",
+    };
 }
 
 void Module1::commit(const FilterDialogValues& v)

@@ -2,6 +2,11 @@
 
 #include "engine/module1.h"
 
+// GCC 12 warns falsely that a std::string assignment here may overlap (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace varnolo {
 namespace {
 
