@@ -12,7 +12,6 @@
 #include <ostream>
 
 #include "engine/report_run.h"
-#include "support/current_folder.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
@@ -83,14 +82,13 @@ std::string beforeDate(const std::string& report)
 // The engine's report for `values`, as the windows would write it.
 std::string engineReport(const TempDir& dir, const FilterDialogValues& values)
 {
-    testing::CurrentFolder here(dir.path());
     testing::FakeDesktop desktop;
     desktop.filter = [&values](Module1& module) {
         module.commit(values);
         return FilterAnswer::Continue;
     };
     desktop.reportName = "engine.txt";
-    ReportRun(desktop, desktop).run("LEVELS.LVL");
+    testing::runReport(dir.path(), desktop, "LEVELS.LVL");
     return dir.read("engine.txt");
 }
 

@@ -25,11 +25,13 @@
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
+#include "support/row_name.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {
 
+using testing::PrintTo;
 namespace fs = std::filesystem;
 using testing::FakeDesktop;
 using testing::Level;
@@ -94,9 +96,7 @@ protected:
 
     std::optional<std::string> run(const std::string& levelName = "LEVELS.LVL")
     {
-        testing::CurrentFolder here(dir.path());
-        ReportRun run(desktop, desktop);
-        return run.run(levelName);
+        return testing::runReport(dir.path(), desktop, levelName);
     }
 
     TempDir dir;
@@ -166,9 +166,7 @@ TEST_F(RunFixture, BareNamedLevelFileWhoseFolderWasRemoved)
         fs::remove_all(dir / "games");
         return FilterAnswer::Continue;
     };
-    testing::CurrentFolder here(dir / "games");
-    ReportRun run(desktop, desktop);
-    EXPECT_FALSE(run.run("LEVELS.LVL"));
+    EXPECT_FALSE(testing::runReport(dir / "games", desktop, "LEVELS.LVL"));
     EXPECT_TRUE(desktop.errors.empty());
     EXPECT_NE(dir.read("report.txt").find("Number of levels: 3 of 3."), std::string::npos);
 }
@@ -240,6 +238,12 @@ struct LongNameCase {
     std::size_t length;
     TempFiles temps;
 };
+
+void PrintTo(const LongNameCase& row, std::ostream* out)
+{
+    *out << "a name of " << row.length << " bytes, " << (row.temps == TempFiles::Named ? "named" : "unnamed")
+         << " temporary file";
+}
 
 class LongReportName : public ::testing::TestWithParam<LongNameCase> {};
 
@@ -502,9 +506,7 @@ TEST(LevelFileCutShort, WhileItIsReadIsAnError)
         module.commit(values);
         return FilterAnswer::Continue;
     };
-    testing::CurrentFolder here(dir.path());
-    ReportRun run(desktop, desktop);
-    EXPECT_FALSE(run.run("LEVELS.LVL"));
+    EXPECT_FALSE(testing::runReport(dir.path(), desktop, "LEVELS.LVL"));
     EXPECT_EQ(desktop.errors,
               std::vector<std::string>{
                   "Cannot read the level file \"LEVELS.LVL\": it became shorter while it was read."});

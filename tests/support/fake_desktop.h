@@ -2,6 +2,7 @@
 // keeps what the run asked of them.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,5 +38,10 @@ public:
     FilterAnswer askFilter(Module1& module) override;
     void askReportFile(ReportFile& report) override;
 };
+
+// A report run on `levelFile` through `desktop`, with `folder` as the
+// current folder while it runs; returns what the run returns.
+std::optional<std::string> runReport(const std::filesystem::path& folder, FakeDesktop& desktop,
+                                     const std::string& levelFile);
 
 } // namespace varnolo::testing

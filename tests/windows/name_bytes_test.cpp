@@ -213,6 +213,11 @@ const RoadCase roadCases[] = {
      "In the folder"},
 };
 
+void PrintTo(const RoadCase& row, std::ostream* out)
+{
+    *out << row.what;
+}
+
 class NameRoad : public ::testing::TestWithParam<RoadCase> {};
 
 // From the main window's lists through the filter and the suggestion to
