@@ -20,6 +20,15 @@ FilterDialogValues allDifficulties()
     return v;
 }
 
+// Whether `module` selects the level `level` with the score `score`.
+bool selects(const Module1& module, const testing::Level& level, const testing::Score& score)
+{
+    const std::string levelBytes = testing::levelBytes(level);
+    const std::string scoreBytes = testing::scoreBytes(score);
+    return module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(levelBytes)),
+                             ScoreRecord(testing::recordBytes<ScoreRecord::size>(scoreBytes)));
+}
+
 using V = FilterDialogValues;
 
 // The dialog a row starts from.
@@ -65,11 +74,8 @@ TEST_P(Selection, Decides)
         v.optAND = true;
     Module1 module;
     module.commit(v);
-    const std::string level =
-        testing::levelBytes({.title = "T", .author = c.author, .difficulty = c.difficulty});
-    const std::string score = testing::scoreBytes({.m = c.m, .s = c.s, .initials = c.initials});
-    EXPECT_EQ(module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
-                                ScoreRecord(testing::recordBytes<ScoreRecord::size>(score))),
+    EXPECT_EQ(selects(module, {.title = "T", .author = c.author, .difficulty = c.difficulty},
+                      {.m = c.m, .s = c.s, .initials = c.initials}),
               c.selected);
 }
 
@@ -142,10 +148,7 @@ TEST_P(Threshold, HoldsOnItsValueAndFailsJustBeside)
     v.*c.text = "10";
     Module1 module;
     module.commit(v);
-    const std::string level = testing::levelBytes({.title = "T", .author = "A", .difficulty = 2});
-    const std::string score = testing::scoreBytes({.m = c.m, .s = c.s});
-    EXPECT_EQ(module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
-                                ScoreRecord(testing::recordBytes<ScoreRecord::size>(score))),
+    EXPECT_EQ(selects(module, {.title = "T", .author = "A", .difficulty = 2}, {.m = c.m, .s = c.s}),
               c.selected);
 }
 
@@ -177,10 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Selection, UnsetSettingsSelectNothing)
 {
     const Module1 module;
-    const std::string level = testing::levelBytes({.title = "T", .author = "A", .difficulty = 2});
-    const std::string score = testing::scoreBytes({});
-    EXPECT_FALSE(module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
-                                   ScoreRecord(testing::recordBytes<ScoreRecord::size>(score))));
+    EXPECT_FALSE(selects(module, {.title = "T", .author = "A", .difficulty = 2}, {}));
     EXPECT_FALSE(module.longLayout());
 }
 
