@@ -2,18 +2,25 @@
 # make test   install missing Debian packages, build, run every test
 # make bench  build and run the benchmarks
 # make package  the same set-up as make run, then the Debian package in $(BUILD)
+# make test-sanitize  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# make fuzz   a short fuzzing run of the whole report run, from the seeds in fuzz/corpus
 # make test-windows  the engine and its unit tests built for Windows, run under Wine
-BUILD ?= build
+#
+# Each builds with a preset of CMakePresets.json: default, sanitize, fuzz or
+# windows; BUILD and BUILD_WINDOWS are the folders of the default and windows
+# presets. CMAKE_ARGS go to every configure step.
+BUILD := build
+BUILD_WINDOWS := build-windows
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench build configure deps-run deps-test clean
-.PHONY: package deps-package
+.PHONY: package deps-package test-sanitize fuzz
 
 run: deps-run build
 	./$(BUILD)/app/varnolo
 
 test: deps-test build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --timeout 300 -j $(JOBS)
+	ctest --preset default -j $(JOBS)
 
 bench: deps-test build
 	./$(BUILD)/bench/varnolo_bench
@@ -24,10 +31,21 @@ package: deps-package build
 	packaging/check_package.sh $(BUILD)
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build --preset default -j $(JOBS)
 
 configure:
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --preset default $(CMAKE_ARGS)
+
+test-sanitize: deps-test
+	cmake --preset sanitize $(CMAKE_ARGS)
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+fuzz: deps-test
+	cmake --preset fuzz $(CMAKE_ARGS)
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	build-fuzz/fuzz/engine_fuzz -max_total_time=30 -timeout=10 build-fuzz/corpus fuzz/corpus
 
 deps-run:
 	tools/install-deps.sh run
@@ -41,17 +59,15 @@ deps-package:
 clean:
 	rm -rf $(BUILD)
 
-BUILD_WINDOWS ?= build-windows
-
 .PHONY: test-windows deps-windows
 
 # Wine's first start in a new prefix takes a while: it happens here, once,
 # rather than inside a test's time limit.
 test-windows: deps-windows
-	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	cmake --preset windows $(CMAKE_ARGS)
 	test -d $(BUILD_WINDOWS)/wineprefix || $(BUILD_WINDOWS)/wine-run wineboot --init
-	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
-	ctest --test-dir $(BUILD_WINDOWS) --output-on-failure --no-tests=error --timeout 300 -j $(JOBS)
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS)
 
 deps-windows:
 	tools/install-deps.sh windows

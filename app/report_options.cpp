@@ -7,8 +7,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "app/ansi_text.h"
 #include "engine/names.h"
-#include "windows/ansi_text.h"
 
 namespace varnolo {
 
@@ -53,12 +53,12 @@ const Threshold thresholds[] = {
     {"ms-le", &V::chkMSL, &V::txtMSL, "Condition M+S <= N on the high score."},
 };
 
-struct Difficulty {
+struct DifficultyWord {
     const char* word;
     bool FilterDialogValues::*box;
 };
 
-const Difficulty difficulties[] = {
+const DifficultyWord difficulties[] = {
     {"unrated", &V::chkNoRat}, {"kids", &V::chkKids}, {"easy", &V::chkEasy},
     {"medium", &V::chkMed},    {"hard", &V::chkHard}, {"deadly", &V::chkDead},
 };
@@ -123,7 +123,8 @@ void addOptions(QCommandLineParser& parser)
         {QStringLiteral("version"), QStringLiteral("Show the program's version and end.")},
     });
     parser.addPositionalArgument(QStringLiteral("LEVEL-FILE"),
-                                 QStringLiteral("The level file (.LVL) to report on."));
+                                 QStringLiteral("The level file (.LVL) to report on. Put -- before a name "
+                                                "that starts with -."));
 }
 
 // Qt's help names the program by the path it was started with; ours by its
@@ -137,19 +138,6 @@ std::string helpText(const QCommandLineParser& parser)
 ParsedCommandLine usageError(std::string text)
 {
     return {.action = ParsedCommandLine::Action::UsageError, .text = std::move(text)};
-}
-
-// The dialog's values as it opens: M >= 0 OR S >= 0, every difficulty, the
-// long layout.
-FilterDialogValues initialValues()
-{
-    FilterDialogValues values;
-    values.chkMG = values.chkSG = true;
-    values.txtMG = values.txtSG = "0";
-    for (const Difficulty& difficulty : difficulties)
-        values.*difficulty.box = true;
-    values.optLong = true;
-    return values;
 }
 
 void applyThresholds(const QCommandLineParser& parser, FilterDialogValues& values)
@@ -167,10 +155,10 @@ void applyThresholds(const QCommandLineParser& parser, FilterDialogValues& value
 // Ticks the difficulties of `list`; returns the first word that names none.
 std::optional<std::string> applyDifficulties(const QString& list, FilterDialogValues& values)
 {
-    for (const Difficulty& difficulty : difficulties)
+    for (const DifficultyWord& difficulty : difficulties)
         values.*difficulty.box = false;
     for (const QString& word : list.split(u',', Qt::SkipEmptyParts)) {
-        const auto named = [&word](const Difficulty& d) {
+        const auto named = [&word](const DifficultyWord& d) {
             return word.trimmed().compare(QString::fromLatin1(d.word), Qt::CaseInsensitive) == 0;
         };
         const auto* found = std::find_if(std::begin(difficulties), std::end(difficulties), named);
@@ -184,7 +172,7 @@ std::optional<std::string> applyDifficulties(const QString& list, FilterDialogVa
 std::optional<std::string> conflict(const QCommandLineParser& parser, const char* first, const char* second)
 {
     if (parser.isSet(QString::fromLatin1(first)) && parser.isSet(QString::fromLatin1(second)))
-        return std::string("--") + first + " and --" + second + " cannot be given together";
+        return std::string("--") + first + " and --" + second + " cannot be given together.";
     return std::nullopt;
 }
 
@@ -192,9 +180,9 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError("no level file given");
+        return usageError("No level file given.");
     if (positional.size() > 1)
-        return usageError("unexpected argument '" + toBytes(positional[1]) + "'");
+        return usageError("Unexpected argument '" + toBytes(positional[1]) + "'.");
     if (auto problem = conflict(parser, "and", "or"))
         return usageError(*problem);
     if (auto problem = conflict(parser, "long", "short"))
@@ -202,7 +190,7 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser)
 
     ReportOptions options;
     FilterDialogValues& values = options.filter;
-    values = initialValues();
+    values = initialFilterValues();
     const QString author = QStringLiteral("author");
     const QString initials = QStringLiteral("initials");
     values.chkAuthor = parser.isSet(author);
@@ -214,8 +202,8 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser)
     values.optLong = !parser.isSet(QStringLiteral("short"));
     if (parser.isSet(QStringLiteral("difficulty"))) {
         if (auto word = applyDifficulties(parser.value(QStringLiteral("difficulty")), values))
-            return usageError("unknown difficulty '" + *word +
-                              "' (use unrated, kids, easy, medium, hard or deadly)");
+            return usageError("Unknown difficulty '" + *word +
+                              "' (use unrated, kids, easy, medium, hard or deadly).");
     }
 
     options.levelFile = toBytes(positional[0]);

@@ -12,8 +12,6 @@ namespace varnolo {
 
 namespace {
 
-constexpr int statusFailed = 1;
-
 constexpr int standardOutput = 1;
 
 // The report's lines already end in CR LF: standard output must pass its
@@ -44,8 +42,7 @@ void TerminalPlatform::showError(const std::string& message)
 
 void TerminalPlatform::endProgram(int status)
 {
-    if (!status_)
-        status_ = status;
+    status_ = status;
 }
 
 TerminalRunWindows::TerminalRunWindows(const ReportOptions& options, Platform& platform)
@@ -67,7 +64,7 @@ void TerminalRunWindows::askReportFile(ReportFile& report)
     }
     if (auto problem = report.open(options_.reportFile)) {
         platform_.showError(*problem);
-        platform_.endProgram(statusFailed);
+        reportRefused_ = true;
     }
 }
 

@@ -3,7 +3,6 @@
 // too, errors go to standard error and there is no clipboard.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "app/report_options.h"
@@ -18,13 +17,13 @@ public:
     std::string dateTimeText() override;
     // One line on standard error.
     void showError(const std::string& message) override;
-    // The first status given is the program's.
+    // Keeps the status the run ends with.
     void endProgram(int status) override;
 
-    int status() const { return status_.value_or(0); }
+    int status() const { return status_; }
 
 private:
-    std::optional<int> status_;
+    int status_ = 0;
 };
 
 class TerminalRunWindows : public RunWindows {
@@ -34,12 +33,16 @@ public:
     void hideMainWindow() override {}
     // Commits the values the options stand for.
     FilterAnswer askFilter(Module1& module) override;
-    // Opens the report the options name; "-" is standard output.
+    // Opens the report the options name; "-" is standard output. A name
+    // that cannot become a report is refused with the reason.
     void askReportFile(ReportFile& report) override;
+
+    bool reportRefused() const { return reportRefused_; }
 
 private:
     const ReportOptions& options_;
     Platform& platform_;
+    bool reportRefused_ = false;
 };
 
 } // namespace varnolo

@@ -41,5 +41,6 @@ int main(int argc, char* argv[])
         platform.showError(*problem);
         return statusFailed;
     }
-    return platform.status();
+    // The run ends without a report when the report's name was refused.
+    return windows.reportRefused() ? statusFailed : platform.status();
 }

@@ -36,9 +36,13 @@
 #include "peak_memory.h"
 #include "rounds.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
 #include "support/game_files.h"
 #include "support/temp_folder.h"
+
+// GCC 12 warns falsely that a std::string copy here may overlap (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -62,7 +66,7 @@ std::optional<std::string> runReport(const GameFiles& files, Filter filter, cons
 {
     testing::FakeDesktop desktop;
     desktop.filter = [filter](Module1& module) {
-        FilterDialogValues values = testing::initialFilter();
+        FilterDialogValues values = initialFilterValues();
         values.optLong = filter != Filter::ShortEveryLevel;
         if (filter == Filter::LongHardAndDeadly)
             values.chkNoRat = values.chkKids = values.chkEasy = values.chkMed = false;

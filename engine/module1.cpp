@@ -20,6 +20,23 @@ double thresholdOf(Flag flag, const std::string& text)
 
 } // namespace
 
+FilterDialogValues initialFilterValues()
+{
+    return {
+        .chkMG = true,
+        .chkSG = true,
+        .chkNoRat = true,
+        .chkKids = true,
+        .chkEasy = true,
+        .chkMed = true,
+        .chkHard = true,
+        .chkDead = true,
+        .optLong = true,
+        .txtMG = "0",
+        .txtSG = "0",
+    };
+}
+
 void Module1::commit(const FilterDialogValues& v)
 {
     FilterSettings& s = settings_;

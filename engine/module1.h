@@ -88,6 +88,11 @@ struct FilterDialogValues {
     std::string txtMSL;
 };
 
+// The filter dialog's values as it opens: M >= 0 and S >= 0 ticked with 0,
+// relation OR, all six difficulties ticked, the long layout. Every level
+// with a known difficulty is listed.
+FilterDialogValues initialFilterValues();
+
 // Holds the one filter of a report run.
 class Module1 {
 public:

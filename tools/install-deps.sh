@@ -20,19 +20,21 @@ test_packages+=(libx11-dev)
 test_packages+=(adwaita-qt6 qt6-gtk-platformtheme weston)
 package_packages=(dpkg-dev file)
 
-packages=("${run_packages[@]}")
-if [ "${1:-run}" = test ]; then
-  packages+=("${test_packages[@]}")
-fi
-if [ "${1:-run}" = package ]; then
-  packages+=("${package_packages[@]}")
-fi
 # The engine and its unit tests cross-built with MinGW-w64 and run under Wine;
 # GoogleTest is built from Debian's sources for it.
 windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest)
-if [ "${1:-run}" = windows ]; then
-  packages=("${windows_packages[@]}")
-fi
+
+mode=${1:-run}
+case "$mode" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  *)
+    echo "install-deps.sh: unknown mode '$mode' (use run, test, package or windows)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "windows/folder_listing.h"
+#include "windows/name_text.h"
 
 namespace varnolo {
 

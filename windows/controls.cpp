@@ -60,18 +60,14 @@ QPushButton* makeButton(QWidget* parent, const Control& control, ButtonKeys keys
     return button;
 }
 
-QCheckBox* makeCheckBox(QWidget* parent, const Control& control, bool ticked)
+QCheckBox* makeCheckBox(QWidget* parent, const Control& control)
 {
-    auto* box = placed(new WrappingCheckBox(control.caption, parent), control);
-    box->setChecked(ticked);
-    return box;
+    return placed(new WrappingCheckBox(control.caption, parent), control);
 }
 
-QRadioButton* makeOption(QWidget* parent, const Control& control, bool selected)
+QRadioButton* makeOption(QWidget* parent, const Control& control)
 {
-    auto* option = placed(new WrappingRadioButton(control.caption, parent), control);
-    option->setChecked(selected);
-    return option;
+    return placed(new WrappingRadioButton(control.caption, parent), control);
 }
 
 QGroupBox* makeFrame(QWidget* parent, const Control& control)

@@ -46,8 +46,9 @@ enum class ButtonKeys {
 
 // A button that is never a default button; its caption wraps when long.
 QPushButton* makeButton(QWidget* parent, const Control& control, ButtonKeys keys = ButtonKeys::SpaceOrEnter);
-QCheckBox* makeCheckBox(QWidget* parent, const Control& control, bool ticked);
-QRadioButton* makeOption(QWidget* parent, const Control& control, bool selected);
+// A check box, unticked, and an option button, not selected.
+QCheckBox* makeCheckBox(QWidget* parent, const Control& control);
+QRadioButton* makeOption(QWidget* parent, const Control& control);
 // A frame: its caption is shown as given, "&" included.
 QGroupBox* makeFrame(QWidget* parent, const Control& control);
 // A text box, black on white, that takes text of any length.

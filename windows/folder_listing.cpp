@@ -1,8 +1,6 @@
 #include "windows/folder_listing.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,27 +13,25 @@
 #include <sys/stat.h>
 #endif
 
+#include "engine/native_path.h"
+
 namespace varnolo {
 
 namespace {
 
-// Names cross between Qt and std::filesystem as the bytes the engine opens:
-// a POSIX path's own bytes, or a Windows path in the ANSI code page.
+// Names cross between Qt and std::filesystem as the bytes the engine opens;
+// the windows split them at '/', on Windows too.
 std::filesystem::path pathOf(const QByteArray& bytes)
 {
-#ifdef _WIN32
-    return std::filesystem::path(QString::fromLocal8Bit(bytes).toStdWString());
-#else
-    return std::filesystem::path(bytes.toStdString());
-#endif
+    return nativePath(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QByteArray bytesOf(const std::filesystem::path& path)
 {
 #ifdef _WIN32
-    return QString::fromStdWString(path.generic_wstring()).toLocal8Bit();
+    return QByteArray::fromStdString(nameBytes(path.generic_wstring()));
 #else
-    return QByteArray::fromStdString(path.native());
+    return QByteArray::fromStdString(nameBytes(path));
 #endif
 }
 
@@ -91,24 +87,6 @@ bool forEachEntry(const QByteArray& folder, std::error_code& error, Take take)
 #endif
 }
 
-QString readablePart(QByteArrayView part)
-{
-    // Most names are plain ASCII, which reads the same in every code page.
-    if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return QString::fromLatin1(part);
-    // Stateless: a sequence cut off at the end is an error, not bytes kept
-    // back for more input.
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-    QString text = utf8(part);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder codePage("windows-1252");
-    if (!codePage.isValid())
-        codePage = QStringDecoder(QStringConverter::Latin1);
-    return codePage(part);
-}
-
 // `text` case-folded, as UTF-8.
 std::string foldedKey(const QString& text)
 {
@@ -151,26 +129,6 @@ QByteArray currentFolder()
 void enterFolder(const QByteArray& folder, std::error_code& error)
 {
     std::filesystem::current_path(pathOf(folder), error);
-}
-
-QString readableName(QByteArrayView bytes)
-{
-    QString text;
-    for (qsizetype start = 0;;) {
-        const qsizetype slash = bytes.indexOf('/', start);
-        text += readablePart(bytes.sliced(start, (slash < 0 ? bytes.size() : slash) - start));
-        if (slash < 0)
-            return text;
-        text += u'/';
-        start = slash + 1;
-    }
-}
-
-QByteArray nameBytes(const QString& shown, const ListedName& picked)
-{
-    if (!picked.bytes.isEmpty() && shown == picked.text)
-        return picked.bytes;
-    return QFile::encodeName(shown);
 }
 
 void sortIgnoringCase(QList<ListedName>& names)

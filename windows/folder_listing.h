@@ -8,17 +8,12 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QString>
-#include <QStringList>
 
 #include <system_error>
 
-namespace varnolo {
+#include "windows/name_text.h"
 
-struct ListedName {
-    QByteArray bytes;
-    QString text; // readableName(bytes)
-};
+namespace varnolo {
 
 struct FolderListing {
     QList<ListedName> folders;
@@ -31,15 +26,6 @@ FolderListing readFolder(const QByteArray& folder, std::error_code& error);
 // The process's current folder, and making `folder` the current one.
 QByteArray currentFolder();
 void enterFolder(const QByteArray& folder, std::error_code& error);
-
-// A file name or path as text: each part between slashes as UTF-8 when it
-// is valid UTF-8, otherwise in the game's code page, Windows-1252
-// ("\xE9t\xE9.lvl" shows as "été.lvl").
-QString readableName(QByteArrayView bytes);
-
-// The bytes of the name a text box shows: `picked`'s own while the box
-// still shows its text, otherwise those of the text (typed by the user).
-QByteArray nameBytes(const QString& shown, const ListedName& picked);
 
 // `names` sorted by their text ignoring case, then by their bytes.
 void sortIgnoringCase(QList<ListedName>& names);

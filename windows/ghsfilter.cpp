@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "windows/ansi_text.h"
+#include "app/ansi_text.h"
 #include "windows/controls.h"
 
 namespace varnolo {
@@ -16,9 +16,12 @@ namespace {
 
 using Values = FilterDialogValues;
 
-const Look bold{.bold = true};
+using looks::bold;
+const Look blueTitle{.points = 9.75, .bold = true, .text = colors::blue};
+const Look redTitle{.points = 9.75, .bold = true, .text = colors::red};
 const Look darkBlue{.text = colors::darkBlue};
 const Look layoutOption{.bold = true, .text = colors::red};
+const Look greyBackground{.background = colors::lightGrey};
 
 // Frame2's rows: a condition's check box and the text box of its threshold,
 // whose numbers line up on the right.
@@ -26,29 +29,26 @@ struct EquationRow {
     int top;
     const char* check;
     const char* caption;
-    bool ticked;
     bool Values::*tickedValue;
     const char* box;
-    const char* text;
     std::string Values::*textValue;
     int checkHeight = 255;
     int boxWidth = 650;
 };
 
 const EquationRow equationRows[] = {
-    {360, "chkMG", "M >=", true, &Values::chkMG, "txtMG", "0", &Values::txtMG, 255, 645},
-    {720, "chkME", "M =", false, &Values::chkME, "txtME", "", &Values::txtME},
-    {1080, "chkML", "M <=", false, &Values::chkML, "txtML", "", &Values::txtML},
-    {1440, "chkSG", "S >=", true, &Values::chkSG, "txtSG", "0", &Values::txtSG},
-    {1800, "chkSE", "S =", false, &Values::chkSE, "txtSE", "", &Values::txtSE},
-    {2160, "chkSL", "S <=", false, &Values::chkSL, "txtSL", "", &Values::txtSL},
-    {2520, "chkMSG", "M+S >=", false, &Values::chkMSG, "txtMSG", "", &Values::txtMSG},
-    {2880, "chkMSE", "M+S =", false, &Values::chkMSE, "txtMSE", "", &Values::txtMSE},
-    {3240, "chkMSL", "M+S <=", false, &Values::chkMSL, "txtMSL", "", &Values::txtMSL, 225},
+    {360, "chkMG", "M >=", &Values::chkMG, "txtMG", &Values::txtMG, 255, 645},
+    {720, "chkME", "M =", &Values::chkME, "txtME", &Values::txtME},
+    {1080, "chkML", "M <=", &Values::chkML, "txtML", &Values::txtML},
+    {1440, "chkSG", "S >=", &Values::chkSG, "txtSG", &Values::txtSG},
+    {1800, "chkSE", "S =", &Values::chkSE, "txtSE", &Values::txtSE},
+    {2160, "chkSL", "S <=", &Values::chkSL, "txtSL", &Values::txtSL},
+    {2520, "chkMSG", "M+S >=", &Values::chkMSG, "txtMSG", &Values::txtMSG},
+    {2880, "chkMSE", "M+S =", &Values::chkMSE, "txtMSE", &Values::txtMSE},
+    {3240, "chkMSL", "M+S <=", &Values::chkMSL, "txtMSL", &Values::txtMSL, 225},
 };
 
-// Frame4's difficulties, all ticked at first, each but the last with an "OR"
-// label to its right.
+// Frame4's difficulties, each but the last with an "OR" label to its right.
 struct DifficultyRow {
     Control check;
     bool Values::*value;
@@ -68,9 +68,9 @@ const DifficultyRow difficultyRows[] = {
 // Tab enters an option group at its selected button; the arrow keys move
 // within the group. Qt then keeps the tab stop on whichever button last had
 // the focus.
-void tabToSelected(std::initializer_list<QRadioButton*> group)
+void tabToSelected(std::initializer_list<QAbstractButton*> group)
 {
-    for (QRadioButton* option : group) {
+    for (QAbstractButton* option : group) {
         if (!option->isChecked())
             option->setFocusPolicy(Qt::FocusPolicy(option->focusPolicy() & ~Qt::TabFocus));
     }
@@ -88,40 +88,26 @@ GHSFilter::GHSFilter(Module1& module, QWidget* parent)
 
 void GHSFilter::createControls()
 {
-    makeLabel(this, {"Label1",
-                     QStringLiteral("Filter   =   Author   AND   Initial   AND   M&S_Equations   AND   "
-                                    "Difficulty"),
-                     {360, 120, 7275, 240},
-                     {.points = 9.75, .bold = true, .text = colors::blue}});
-    QGroupBox* frame1 =
-        makeFrame(this, {"Frame1", QStringLiteral("Author AND Initial"), {360, 840, 7695, 1815}, bold});
-    QGroupBox* frame2 =
-        makeFrame(this, {"Frame2", QStringLiteral("M&S_Equations"), {360, 2760, 2895, 3615}, bold});
-    QGroupBox* frame3 = makeFrame(this, {"Frame3",
-                                         QStringLiteral("Relation (among M&S_Equations only)"),
-                                         {3600, 2880, 3015, 1095},
-                                         darkBlue});
+    // clang-format off
+    makeLabel(this, {"Label1", QStringLiteral("Filter   =   Author   AND   Initial   AND   M&S_Equations   AND   Difficulty"), {360, 120, 7275, 240}, blueTitle});
+    QGroupBox* frame1 = makeFrame(this, {"Frame1", QStringLiteral("Author AND Initial"), {360, 840, 7695, 1815}, bold});
+    QGroupBox* frame2 = makeFrame(this, {"Frame2", QStringLiteral("M&S_Equations"), {360, 2760, 2895, 3615}, bold});
+    QGroupBox* frame3 = makeFrame(this, {"Frame3", QStringLiteral("Relation (among M&S_Equations only)"), {3600, 2880, 3015, 1095}, darkBlue});
     makeLabel(this, {"Label4", QStringLiteral("AND"), {5520, 4320, 405, 195}, bold});
-    QGroupBox* frame4 =
-        makeFrame(this, {"Frame4", QStringLiteral("Difficulty"), {3600, 4560, 4095, 1815}, bold});
-    QGroupBox* frame5 = makeFrame(this, {"Frame5",
-                                         QStringLiteral("Output format"),
-                                         {360, 6720, 3735, 1215},
-                                         {.points = 9.75, .bold = true, .text = colors::red}});
+    QGroupBox* frame4 = makeFrame(this, {"Frame4", QStringLiteral("Difficulty"), {3600, 4560, 4095, 1815}, bold});
+    QGroupBox* frame5 = makeFrame(this, {"Frame5", QStringLiteral("Output format"), {360, 6720, 3735, 1215}, redTitle});
     // Neither button reacts to Enter, nor the dialog to Esc.
-    QPushButton* cmdOK1 = makeButton(
-        this, {"cmdOK1", QStringLiteral("OK"), {4800, 7080, 1095, 495}, {.points = 13.5, .bold = true}},
-        ButtonKeys::SpaceOnly);
-    QPushButton* cmdCancel1 = makeButton(
-        this, {"cmdCancel1", QStringLiteral("Cancel"), {6480, 7080, 1095, 495}, {.points = 12, .bold = true}},
-        ButtonKeys::SpaceOnly);
-    makeLabel(this, {"Label10", QStringLiteral("Olvanek"), {7080, 7800, 840, 195}, {.text = colors::grey}});
+    QPushButton* cmdOK1 = makeButton(this, {"cmdOK1", QStringLiteral("OK"), {4800, 7080, 1095, 495}, {.points = 13.5, .bold = true}}, ButtonKeys::SpaceOnly);
+    QPushButton* cmdCancel1 = makeButton(this, {"cmdCancel1", QStringLiteral("Cancel"), {6480, 7080, 1095, 495}, looks::largeBold}, ButtonKeys::SpaceOnly);
+    makeLabel(this, {"Label10", QStringLiteral("Olvanek"), {7080, 7800, 840, 195}, looks::signature});
+    // clang-format on
 
     createAuthorFrame(frame1);
     createEquationsFrame(frame2);
     createRelationFrame(frame3);
     createDifficultyFrame(frame4);
     createFormatFrame(frame5);
+    fill(initialFilterValues());
 
     // txtSE comes last, after the layout group, not in its row's place.
     chainTabOrder(this, {"chkAuthor", "chkInit", "txtAuthor",  "txtInit", "chkMG",    "chkME",  "chkML",
@@ -137,25 +123,17 @@ void GHSFilter::createControls()
 
 void GHSFilter::createAuthorFrame(QGroupBox* frame)
 {
-    QCheckBox* chkAuthor = makeCheckBox(frame,
-                                        {"chkAuthor",
-                                         QStringLiteral("Author (of the level)"),
-                                         {600, 480, 1815, 375},
-                                         {.background = colors::lightGrey}},
-                                        false);
+    // clang-format off
+    QCheckBox* chkAuthor = makeCheckBox(frame, {"chkAuthor", QStringLiteral("Author (of the level)"), {600, 480, 1815, 375}, greyBackground});
     makeLabel(frame, {"Label2", QStringLiteral("AND"), {1320, 840, 405, 195}, bold});
-    QCheckBox* chkInit = makeCheckBox(
-        frame, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}}, false);
+    QCheckBox* chkInit = makeCheckBox(frame, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}});
     makeLabel(frame, {"Label3", QStringLiteral("AND"), {1320, 1440, 405, 195}, bold});
-    QLabel* label12 = makeLabel(
-        frame, {"Label12", QStringLiteral("Author's name, up to 29 characters:"), {2520, 240, 2520, 195}});
+    QLabel* label12 = makeLabel(frame, {"Label12", QStringLiteral("Author's name, up to 29 characters:"), {2520, 240, 2520, 195}});
     QLineEdit* txtAuthor = makeTextBox(frame, {"txtAuthor", {}, {2520, 480, 5055, 285}});
-    QLabel* label13 =
-        makeLabel(frame, {"Label13", QStringLiteral("Initial, up to 4 characters:"), {2520, 840, 1785, 195}});
+    QLabel* label13 = makeLabel(frame, {"Label13", QStringLiteral("Initial, up to 4 characters:"), {2520, 840, 1785, 195}});
     QLineEdit* txtInit = makeTextBox(frame, {"txtInit", {}, {2520, 1080, 1575, 285}});
-    makeLabel(
-        frame,
-        {"Label11", QStringLiteral("Capitalization, spacing, etc. are crucial."), {4560, 1080, 2760, 195}});
+    makeLabel(frame, {"Label11", QStringLiteral("Capitalization, spacing, etc. are crucial."), {4560, 1080, 2760, 195}});
+    // clang-format on
     labelFor(label12, txtAuthor);
     labelFor(label13, txtInit);
 
@@ -169,10 +147,8 @@ void GHSFilter::createEquationsFrame(QGroupBox* frame)
 {
     for (const EquationRow& row : equationRows) {
         const QString caption = QString::fromLatin1(row.caption);
-        QCheckBox* check =
-            makeCheckBox(frame, {row.check, caption, {600, row.top, 1000, row.checkHeight}}, row.ticked);
-        QLineEdit* box =
-            makeTextBox(frame, {row.box, QString::fromLatin1(row.text), {1800, row.top, row.boxWidth, 285}});
+        QCheckBox* check = makeCheckBox(frame, {row.check, caption, {600, row.top, 1000, row.checkHeight}});
+        QLineEdit* box = makeTextBox(frame, {row.box, {}, {1800, row.top, row.boxWidth, 285}});
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setAccessibleName(caption);
         ticks_.push_back({check, row.tickedValue});
@@ -182,36 +158,43 @@ void GHSFilter::createEquationsFrame(QGroupBox* frame)
 
 void GHSFilter::createRelationFrame(QGroupBox* frame)
 {
-    auto* optAND =
-        makeOption(frame, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue}, false);
-    auto* optOR = makeOption(frame, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue}, true);
-    tabToSelected({optAND, optOR});
-    ticks_.push_back({optAND, &Values::optAND});
+    auto* optAND = makeOption(frame, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue});
+    auto* optOR = makeOption(frame, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue});
+    ticks_.push_back({optAND, &Values::optAND, optOR});
 }
 
 void GHSFilter::createDifficultyFrame(QGroupBox* frame)
 {
     for (const DifficultyRow& row : difficultyRows) {
-        ticks_.push_back({makeCheckBox(frame, row.check, true), row.value});
-        if (row.orLabel)
-            makeLabel(
-                frame,
-                {row.orLabel, QStringLiteral("OR"), {row.orLeft, row.check.place.top, 240, 195}, darkBlue});
+        ticks_.push_back({makeCheckBox(frame, row.check), row.value});
+        if (!row.orLabel)
+            continue;
+        const Twips beside{row.orLeft, row.check.place.top, 240, 195};
+        makeLabel(frame, {row.orLabel, QStringLiteral("OR"), beside, darkBlue});
     }
 }
 
 void GHSFilter::createFormatFrame(QGroupBox* frame)
 {
-    auto* optLong = makeOption(
-        frame,
-        {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption},
-        true);
-    auto* optShort = makeOption(
-        frame,
-        {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption},
-        false);
-    tabToSelected({optLong, optShort});
-    ticks_.push_back({optLong, &Values::optLong});
+    // clang-format off
+    auto* optLong = makeOption(frame, {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption});
+    auto* optShort = makeOption(frame, {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption});
+    // clang-format on
+    ticks_.push_back({optLong, &Values::optLong, optShort});
+}
+
+void GHSFilter::fill(const FilterDialogValues& values)
+{
+    for (const Tick& tick : ticks_) {
+        if (tick.otherwise && !(values.*tick.value))
+            tick.otherwise->setChecked(true);
+        else
+            tick.control->setChecked(values.*tick.value);
+        if (tick.otherwise)
+            tabToSelected({tick.control, tick.otherwise});
+    }
+    for (const auto& [control, value] : texts_)
+        control->setText(fromAnsi(values.*value));
 }
 
 FilterAnswer GHSFilter::ask()
@@ -223,8 +206,8 @@ FilterAnswer GHSFilter::ask()
 void GHSFilter::cmdOK1_Click()
 {
     FilterDialogValues values;
-    for (const auto& [control, value] : ticks_)
-        values.*value = control->isChecked();
+    for (const Tick& tick : ticks_)
+        values.*tick.value = tick.control->isChecked();
     for (const auto& [control, value] : texts_)
         values.*value = toAnsi(control->text());
     module_.commit(values);

@@ -36,17 +36,25 @@ private:
     void createDifficultyFrame(QGroupBox* frame);
     void createFormatFrame(QGroupBox* frame);
 
-    // A control that OK reads, and the value it gives.
-    template <typename Control, typename Value>
-    struct Binding {
-        const Control* control;
-        Value FilterDialogValues::*value;
+    // Sets the controls to `values`.
+    void fill(const FilterDialogValues& values);
+
+    // The controls that OK reads, and the values they give. `otherwise` is
+    // the other button of an option group, selected when the value is off.
+    struct Tick {
+        QAbstractButton* control;
+        bool FilterDialogValues::*value;
+        QAbstractButton* otherwise = nullptr;
+    };
+    struct Text {
+        QLineEdit* control;
+        std::string FilterDialogValues::*value;
     };
 
     Module1& module_;
     FilterAnswer answer_ = FilterAnswer::Continue;
-    std::vector<Binding<QAbstractButton, bool>> ticks_;  // check boxes and options
-    std::vector<Binding<QLineEdit, std::string>> texts_; // text boxes
+    std::vector<Tick> ticks_; // check boxes and options
+    std::vector<Text> texts_; // text boxes
 };
 
 } // namespace varnolo

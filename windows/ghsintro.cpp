@@ -10,7 +10,7 @@ namespace varnolo {
 namespace {
 
 const Look heading{.points = 12, .bold = true, .underline = true};
-const Look statement{.points = 12, .bold = true, .text = colors::blue};
+const Look& statement = looks::blueHeading;
 
 } // namespace
 
@@ -34,7 +34,7 @@ void GHSIntro::createControls()
         {"Label4", QStringLiteral("Two possible outputs:"), {120, 1275, 2625, 300}, heading},
         {"Label5", QStringLiteral("1) Long and complete information."), {480, 1635, 4125, 300}, statement},
         {"Label6B", QStringLiteral("2) Short (Level numbers only)."), {480, 1995, 3615, 300}, statement},
-        {"Label8", QStringLiteral("Olvanek"), {4200, 2880, 840, 195}, {.text = colors::grey}},
+        {"Label8", QStringLiteral("Olvanek"), {4200, 2880, 840, 195}, looks::signature},
     };
     for (const Control& label : labels)
         makeLabel(this, label);

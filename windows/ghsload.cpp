@@ -16,6 +16,7 @@
 #include "windows/drives.h"
 #include "windows/file_list.h"
 #include "windows/ghsintro.h"
+#include "windows/name_text.h"
 #include "windows/on_screen.h"
 #include "windows/run_windows.h"
 
@@ -23,7 +24,7 @@ namespace varnolo {
 
 namespace {
 
-const Look bold{.bold = true};
+using looks::bold;
 const Look bigButton{.points = 9.75, .bold = true};
 
 QString shownFolder(const QByteArray& folder)
@@ -80,7 +81,7 @@ void GHSLoad::createControls()
         {{"lblHeader1",
           QStringLiteral("Select the .LVL (level) file to be retrieved and read."),
           {120, 120, 6135, 300},
-          {.points = 12, .bold = true, .text = colors::blue}},
+          looks::blueHeading},
          nullptr},
         {{"lblFilName", QStringLiteral("File Name:"), {120, 600, 915, 195}, bold}, txtFilName},
         {{"lblType", QStringLiteral("List Files of Type:"), {120, 5865, 1530, 195}, bold}, cboPattern},
@@ -211,7 +212,7 @@ void GHSLoad::cmdNext_Click()
 {
     DesktopRunWindows windows(*this, platform_);
     ReportRun run(platform_, windows);
-    if (const auto problem = run.run(nameBytes(txtFilName->text(), named_).toStdString()))
+    if (const auto problem = run.run(typedNameBytes(txtFilName->text(), named_).toStdString()))
         platform_.showError(*problem);
 }
 

@@ -20,20 +20,14 @@ GHSSave::GHSSave(ReportFile& report, Platform& platform, QWidget* parent)
 
 void GHSSave::createControls()
 {
-    makeLabel(this, {"lblHeader2",
-                     QStringLiteral("Save the output file at the same directory"),
-                     {120, 120, 4980, 300},
-                     {.points = 12, .bold = true, .text = colors::blue}});
-    QLabel* lblFilName2 = makeLabel(
-        this,
-        {"lblFilName2", QStringLiteral("File Name (without path):"), {120, 600, 2145, 195}, {.bold = true}});
+    // clang-format off
+    makeLabel(this, {"lblHeader2", QStringLiteral("Save the output file at the same directory"), {120, 120, 4980, 300}, looks::blueHeading});
+    QLabel* lblFilName2 = makeLabel(this, {"lblFilName2", QStringLiteral("File Name (without path):"), {120, 600, 2145, 195}, looks::bold});
     txtFilName2 = makeTextBox(this, {"txtFilName2", {}, {120, 840, 6640, 285}});
-    auto* cmdSuggest =
-        makeButton(this, {"cmdSuggest", QStringLiteral("File Name Suggestion?"), {1500, 1400, 1215, 495}});
-    auto* cmdSave = makeButton(
-        this, {"cmdSave", QStringLiteral("Save"), {4200, 1400, 1215, 495}, {.points = 12, .bold = true}});
-    makeLabel(this,
-              {"lblAuthor2", QStringLiteral("Olvanek"), {5875, 1725, 840, 195}, {.text = colors::grey}});
+    auto* cmdSuggest = makeButton(this, {"cmdSuggest", QStringLiteral("File Name Suggestion?"), {1500, 1400, 1215, 495}});
+    auto* cmdSave = makeButton(this, {"cmdSave", QStringLiteral("Save"), {4200, 1400, 1215, 495}, looks::largeBold});
+    makeLabel(this, {"lblAuthor2", QStringLiteral("Olvanek"), {5875, 1725, 840, 195}, looks::signature});
+    // clang-format on
     labelFor(lblFilName2, txtFilName2);
 
     chainTabOrder(this, {"txtFilName2", "cmdSave", "cmdSuggest"});
@@ -53,7 +47,7 @@ void GHSSave::cmdsuggest_Click()
 // dialog stays open for another name.
 void GHSSave::cmdSave_Click()
 {
-    if (const auto problem = report_.open(nameBytes(txtFilName2->text(), suggested_).toStdString())) {
+    if (const auto problem = report_.open(typedNameBytes(txtFilName2->text(), suggested_).toStdString())) {
         platform_.showError(*problem);
         return;
     }

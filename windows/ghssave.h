@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/report_run.h"
-#include "windows/folder_listing.h"
+#include "windows/name_text.h"
 #include "windows/form_dialog.h"
 
 class QLineEdit;

@@ -25,6 +25,14 @@ struct Look {
     QColor background; // the platform's background when invalid
 };
 
+// The looks the windows share.
+namespace looks {
+inline const Look bold{.bold = true};
+inline const Look largeBold{.points = 12, .bold = true};
+inline const Look blueHeading{.points = 12, .bold = true, .text = colors::blue};
+inline const Look signature{.text = colors::grey}; // the maker's name in a corner
+} // namespace looks
+
 // The windows' sans serif face at `look`'s size: MS Sans Serif where the
 // system has it, else Liberation Sans (metric twin of the usual Windows sans
 // serif), else the desktop's own sans serif.

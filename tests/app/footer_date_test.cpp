@@ -22,6 +22,11 @@ struct DateCase {
     const char* expected;
 };
 
+void PrintTo(const DateCase& row, std::ostream* out)
+{
+    *out << row.locale << ' ' << row.time.toString(Qt::ISODate).toStdString();
+}
+
 class FooterDateTime : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(FooterDateTime, ShortDateWithFourDigitYearAndLongTimeWithoutZone)

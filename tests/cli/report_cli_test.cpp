@@ -12,9 +12,7 @@
 #include <ostream>
 
 #include "engine/report_run.h"
-#include "support/current_folder.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
 
@@ -84,14 +82,13 @@ std::string beforeDate(const std::string& report)
 // The engine's report for `values`, as the windows would write it.
 std::string engineReport(const TempDir& dir, const FilterDialogValues& values)
 {
-    testing::CurrentFolder here(dir.path());
     testing::FakeDesktop desktop;
     desktop.filter = [&values](Module1& module) {
         module.commit(values);
         return FilterAnswer::Continue;
     };
     desktop.reportName = "engine.txt";
-    ReportRun(desktop, desktop).run("LEVELS.LVL");
+    testing::runReport(dir.path(), desktop, "LEVELS.LVL");
     return dir.read("engine.txt");
 }
 
@@ -130,7 +127,7 @@ TEST_P(OptionSets, GiveTheReportOfTheSameDialogValues)
 {
     TempDir dir;
     writeGame(dir);
-    FilterDialogValues values = testing::initialFilter();
+    FilterDialogValues values = initialFilterValues();
     GetParam().dialog(values);
     const std::string expected = engineReport(dir, values);
 
@@ -257,15 +254,15 @@ TEST_P(BadCommandLines, EndWithTheirStatusAndWriteNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLines,
     ::testing::Values(
-        BadCase{{}, 2, "no level file given"},
+        BadCase{{}, 2, "No level file given."},
         BadCase{{"--bogus", "LEVELS.LVL"}, 2, "Unknown option 'bogus'."},
-        BadCase{{"LEVELS.LVL", "OTHER.LVL"}, 2, "unexpected argument 'OTHER.LVL'"},
+        BadCase{{"LEVELS.LVL", "OTHER.LVL"}, 2, "Unexpected argument 'OTHER.LVL'."},
         BadCase{{"--m-ge"}, 2, "Missing value after '--m-ge'."},
         BadCase{{"--difficulty", "easy,tricky", "LEVELS.LVL"},
                 2,
-                "unknown difficulty 'tricky' (use unrated, kids, easy, medium, hard or deadly)"},
-        BadCase{{"--and", "--or", "LEVELS.LVL"}, 2, "--and and --or cannot be given together"},
-        BadCase{{"--short", "--long", "LEVELS.LVL"}, 2, "--long and --short cannot be given together"},
+                "Unknown difficulty 'tricky' (use unrated, kids, easy, medium, hard or deadly)."},
+        BadCase{{"--and", "--or", "LEVELS.LVL"}, 2, "--and and --or cannot be given together."},
+        BadCase{{"--short", "--long", "LEVELS.LVL"}, 2, "--long and --short cannot be given together."},
         BadCase{{"MISSING.LVL"}, 1, "Cannot open the level file \"MISSING.LVL\": No such file or directory."},
         BadCase{{"-o", "LEVELS.GHS", "LEVELS.LVL"},
                 1,
@@ -290,6 +287,16 @@ TEST(ReportCommandLine, KeepsTheBytesOfTheLevelFileName)
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(dir.read("lev\xFF_GHS.TXT")
                     .starts_with("File names:  lev\xFF.LVL  &  lev\xFF.GHS\r\n\r\n     1.\r\n"));
+}
+
+// After "--", as the help says, a level file's name may start with "-".
+TEST(ReportCommandLine, DoubleDashBeforeALevelFileNamedWithADash)
+{
+    TempDir dir;
+    dir.write("-L.LVL", testing::levelFile({{"Only", "X", 2}}));
+    const Result result = runProgram(dir, {"--short", "--", "-L.LVL"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(dir.read("-L_GHS.TXT").starts_with("File names:  -L.LVL  &  -L.GHS\r\n\r\n     1.\r\n"));
 }
 
 TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
@@ -327,6 +334,7 @@ TEST(ReportCommandLine, HelpNamesEveryOption)
                                "-o, --output <FILE>",
                                "-h, --help",
                                "--version",
+                               "Put -- before a name",
                                "Exit status:"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }

@@ -1,9 +1,5 @@
-#include <csignal>
 #include <cstring>
 #include <string>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include <gtest/gtest.h>
 
@@ -11,14 +7,16 @@
 #include "engine/file_error.h"
 #include "engine/records.h"
 #include "engine/report_run.h"
-#include "support/current_folder.h"
 #include "support/fake_desktop.h"
+#include "support/file_size_limit.h"
 #include "support/game_records.h"
+#include "support/row_name.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {
 
+using testing::PrintTo;
 using testing::TempDir;
 
 constexpr std::size_t chunk = ChunkLister::recordsPerChunk;
@@ -117,19 +115,10 @@ TEST(ChunkLister, FailedWriteEndsTheRun)
     dir.write("LEVELS.LVL",
               testing::levelFile(std::vector<testing::Level>(3 * chunk, {.title = "t", .author = "a"})));
     testing::FakeDesktop desktop;
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1 << 20;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     {
-        testing::CurrentFolder here(dir.path());
-        ReportRun run(desktop, desktop);
-        run.run("LEVELS.LVL");
+        const testing::FileSizeLimit limit(1 << 20);
+        testing::runReport(dir.path(), desktop, "LEVELS.LVL");
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
 
     ASSERT_EQ(desktop.errors.size(), 1u);
     EXPECT_NE(desktop.errors[0].find("File too large"), std::string::npos) << desktop.errors[0];

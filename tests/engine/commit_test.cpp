@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/module1.h"
-#include "support/filter_values.h"
+
+// GCC 12 warns falsely that a std::string assignment here may overlap (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 
 namespace varnolo {
 namespace {
-
-using testing::initialFilter;
 
 TEST(Commit, BeforeCommitEveryFlagIsUnset)
 {
@@ -22,7 +24,7 @@ TEST(Commit, BeforeCommitEveryFlagIsUnset)
 TEST(Commit, InitialDialogValues)
 {
     Module1 module;
-    module.commit(initialFilter());
+    module.commit(initialFilterValues());
     const FilterSettings& s = module.settings();
     for (Flag on : {s.fMG, s.fSG, s.fNoRat, s.fKids, s.fEasy, s.fMed, s.fHard, s.fDead, s.fLong})
         EXPECT_EQ(on, 5);
@@ -35,7 +37,7 @@ TEST(Commit, InitialDialogValues)
 
 TEST(Commit, TextOfUntickedRowsIsIgnored)
 {
-    FilterDialogValues v = initialFilter();
+    FilterDialogValues v = initialFilterValues();
     v.txtAuthor = "Jim Kindley";
     v.txtInit = "Duck";
     v.txtME = "12";

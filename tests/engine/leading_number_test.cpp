@@ -14,6 +14,11 @@ struct NumberCase {
     double expected;
 };
 
+void PrintTo(const NumberCase& row, std::ostream* out)
+{
+    *out << '"' << row.text << '"';
+}
+
 class LeadingNumber : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(LeadingNumber, Converts)
@@ -38,6 +43,11 @@ struct FloorCase {
     double value;
     std::int32_t expected;
 };
+
+void PrintTo(const FloorCase& row, std::ostream* out)
+{
+    *out << row.value;
+}
 
 class FloorToInt32 : public ::testing::TestWithParam<FloorCase> {};
 

@@ -11,6 +11,11 @@ struct NameCase {
     const char* reportFile;
 };
 
+void PrintTo(const NameCase& row, std::ostream* out)
+{
+    *out << '"' << row.levelFile << '"';
+}
+
 class DeriveNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DeriveNames, FromTheLevelFileName)

@@ -51,9 +51,8 @@ TEST(NameBytes, ReachTheFileSystemUnchanged)
     writeNarrow(stem + ".GHS", testing::scoreFile({{12, 34, "Duck"}}));
     FakeDesktop desktop;
     desktop.reportName = stem + "_GHS.TXT";
-    ReportRun run(desktop, desktop);
 
-    EXPECT_EQ(run.run(stem + ".lvl"), std::nullopt);
+    EXPECT_EQ(testing::runReport(dir.path(), desktop, stem + ".lvl"), std::nullopt);
     EXPECT_EQ(desktop.clipboard, stem + "_GHS.TXT");
     EXPECT_EQ(desktop.reportProblem, std::nullopt);
     const std::string report = readNarrow(stem + "_GHS.TXT");
@@ -67,8 +66,7 @@ TEST(NameBytes, AreQuotedUnchangedInMessages)
     testing::TempDir dir;
     testing::CurrentFolder here(dir.path());
     FakeDesktop desktop;
-    ReportRun run(desktop, desktop);
-    EXPECT_EQ(run.run(stem + ".lvl"),
+    EXPECT_EQ(testing::runReport(dir.path(), desktop, stem + ".lvl"),
               "Cannot open the level file \"" + stem + ".lvl\": No such file or directory.");
 
     ReportFile report({});

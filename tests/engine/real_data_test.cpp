@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/report_run.h"
-#include "support/current_folder.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
 
@@ -22,9 +21,7 @@ protected:
 
     std::vector<std::string> lines()
     {
-        testing::CurrentFolder here(dir.path());
-        ReportRun run(desktop, desktop);
-        EXPECT_FALSE(run.run("LaserTank.lvl"));
+        EXPECT_FALSE(testing::runReport(dir.path(), desktop, "LaserTank.lvl"));
         const std::string text = dir.read("report.txt");
         std::vector<std::string> result;
         for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;

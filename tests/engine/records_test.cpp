@@ -2,11 +2,13 @@
 
 #include "engine/records.h"
 #include "support/game_records.h"
+#include "support/row_name.h"
 
 namespace varnolo {
 namespace {
 
 using testing::levelBytes;
+using testing::PrintTo;
 using testing::scoreBytes;
 
 // Records view their bytes: `bytes` must outlive them.

@@ -24,13 +24,14 @@
 #include "engine/report_run.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
 #include "support/game_records.h"
+#include "support/row_name.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {
 
+using testing::PrintTo;
 namespace fs = std::filesystem;
 using testing::FakeDesktop;
 using testing::Level;
@@ -95,9 +96,7 @@ protected:
 
     std::optional<std::string> run(const std::string& levelName = "LEVELS.LVL")
     {
-        testing::CurrentFolder here(dir.path());
-        ReportRun run(desktop, desktop);
-        return run.run(levelName);
+        return testing::runReport(dir.path(), desktop, levelName);
     }
 
     TempDir dir;
@@ -120,7 +119,7 @@ TEST_P(FileChangedDuringTheRun, ReportsTheFilesItOpened)
 {
     desktop.reportName = (dir / "report.txt").string();
     desktop.filter = [this](Module1& module) {
-        module.commit(testing::initialFilter());
+        module.commit(initialFilterValues());
         GetParam().change(dir);
         return FilterAnswer::Continue;
     };
@@ -163,13 +162,11 @@ TEST_F(RunFixture, BareNamedLevelFileWhoseFolderWasRemoved)
     fs::rename(dir / "LEVELS.GHS", dir / "games" / "LEVELS.GHS");
     desktop.reportName = (dir / "report.txt").string();
     desktop.filter = [this](Module1& module) {
-        module.commit(testing::initialFilter());
+        module.commit(initialFilterValues());
         fs::remove_all(dir / "games");
         return FilterAnswer::Continue;
     };
-    testing::CurrentFolder here(dir / "games");
-    ReportRun run(desktop, desktop);
-    EXPECT_FALSE(run.run("LEVELS.LVL"));
+    EXPECT_FALSE(testing::runReport(dir / "games", desktop, "LEVELS.LVL"));
     EXPECT_TRUE(desktop.errors.empty());
     EXPECT_NE(dir.read("report.txt").find("Number of levels: 3 of 3."), std::string::npos);
 }
@@ -241,6 +238,12 @@ struct LongNameCase {
     std::size_t length;
     TempFiles temps;
 };
+
+void PrintTo(const LongNameCase& row, std::ostream* out)
+{
+    *out << "a name of " << row.length << " bytes, " << (row.temps == TempFiles::Named ? "named" : "unnamed")
+         << " temporary file";
+}
 
 class LongReportName : public ::testing::TestWithParam<LongNameCase> {};
 
@@ -498,14 +501,12 @@ TEST(LevelFileCutShort, WhileItIsReadIsAnError)
     dir.write("report.txt", "earlier report");
     CuttingDesktop desktop(dir / "LEVELS.LVL");
     desktop.filter = [](Module1& module) {
-        FilterDialogValues values = testing::initialFilter();
+        FilterDialogValues values = initialFilterValues();
         values.chkNoRat = false; // lists none of the blank levels
         module.commit(values);
         return FilterAnswer::Continue;
     };
-    testing::CurrentFolder here(dir.path());
-    ReportRun run(desktop, desktop);
-    EXPECT_FALSE(run.run("LEVELS.LVL"));
+    EXPECT_FALSE(testing::runReport(dir.path(), desktop, "LEVELS.LVL"));
     EXPECT_EQ(desktop.errors,
               std::vector<std::string>{
                   "Cannot read the level file \"LEVELS.LVL\": it became shorter while it was read."});

@@ -8,14 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/current_folder.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
 #include "support/game_files.h"
+#include "support/row_name.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {
+
+using testing::PrintTo;
 
 constexpr std::uint64_t levelCount = 100'000;
 
@@ -60,16 +61,12 @@ TEST_P(ReportDigestTest, ReportBytesAreUnchanged)
     testing::FakeDesktop desktop;
     desktop.reportName = std::string(c.name) + ".txt";
     desktop.filter = [&c](Module1& module) {
-        FilterDialogValues values = testing::initialFilter();
+        FilterDialogValues values = initialFilterValues();
         c.change(values);
         module.commit(values);
         return FilterAnswer::Continue;
     };
-    {
-        testing::CurrentFolder here(dir->path());
-        ReportRun run(desktop, desktop);
-        ASSERT_EQ(run.run("LEVELS.LVL"), std::nullopt);
-    }
+    ASSERT_EQ(testing::runReport(dir->path(), desktop, "LEVELS.LVL"), std::nullopt);
     ASSERT_TRUE(desktop.errors.empty()) << desktop.errors.front();
     const std::string report = dir->read(*desktop.reportName);
     EXPECT_EQ(digest(report), c.expected) << c.name << ": " << report.size() << " bytes";

@@ -1,9 +1,7 @@
 #include <array>
-#include <csignal>
 #include <iomanip>
 #include <sstream>
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -13,8 +11,9 @@
 #include "engine/report_run.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
-#include "support/filter_values.h"
+#include "support/file_size_limit.h"
 #include "support/game_records.h"
+#include "support/row_name.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
@@ -22,6 +21,7 @@ namespace {
 
 using testing::FakeDesktop;
 using testing::Level;
+using testing::PrintTo;
 using testing::Score;
 using testing::TempDir;
 
@@ -33,9 +33,7 @@ protected:
     // folder; returns the report's text, or "" when there is none.
     std::string report()
     {
-        testing::CurrentFolder here(dir.path());
-        ReportRun run(desktop, desktop);
-        problem = run.run(levelName);
+        problem = testing::runReport(dir.path(), desktop, levelName);
         return desktop.reportName && std::filesystem::exists(dir / *desktop.reportName)
                    ? dir.read(*desktop.reportName)
                    : std::string();
@@ -50,7 +48,7 @@ protected:
     void filter(std::function<void(FilterDialogValues&)> change)
     {
         desktop.filter = [change](Module1& module) {
-            FilterDialogValues values = testing::initialFilter();
+            FilterDialogValues values = initialFilterValues();
             change(values);
             module.commit(values);
             return FilterAnswer::Continue;
@@ -146,14 +144,12 @@ TEST_P(ShortReport, ListsTenToALine)
     dir.write("LEVELS.LVL", testing::levelFile(levels) + std::string(c.tail, 'z'));
     FakeDesktop desktop;
     desktop.filter = [](Module1& module) {
-        FilterDialogValues values = testing::initialFilter();
+        FilterDialogValues values = initialFilterValues();
         values.optLong = false;
         module.commit(values);
         return FilterAnswer::Continue;
     };
-    testing::CurrentFolder here(dir.path());
-    ReportRun run(desktop, desktop);
-    EXPECT_FALSE(run.run("LEVELS.LVL"));
+    EXPECT_FALSE(testing::runReport(dir.path(), desktop, "LEVELS.LVL"));
     EXPECT_EQ(dir.read("report.txt"),
               "File names:  LEVELS.LVL  &  LEVELS.GHS\r\n\r\n" + c.list + c.footer + footerTime);
 }
@@ -257,9 +253,7 @@ TEST_P(ScoreFileName, PicksTheScoreFile)
     for (const auto& [name, initials] : c.scoreFiles)
         dir.write(name, testing::scoreFile({{12, 34, initials}}));
     FakeDesktop desktop;
-    testing::CurrentFolder here(dir.path());
-    ReportRun run(desktop, desktop);
-    EXPECT_FALSE(run.run(c.levelFile));
+    EXPECT_FALSE(testing::runReport(dir.path(), desktop, c.levelFile));
     const std::string text = dir.read("report.txt");
     EXPECT_EQ(text.substr(0, text.find("\r\n")), c.header);
     EXPECT_NE(text.find(c.entryEnd), std::string::npos) << text;
@@ -356,9 +350,7 @@ TEST_P(UnreadableGameFile, IsReportedBeforeAnythingHappens)
     GetParam().make(dir);
     const auto before = dir.names();
     FakeDesktop desktop;
-    testing::CurrentFolder here(dir.path());
-    ReportRun run(desktop, desktop);
-    EXPECT_EQ(run.run("LEVELS.LVL"), GetParam().expected);
+    EXPECT_EQ(testing::runReport(dir.path(), desktop, "LEVELS.LVL"), GetParam().expected);
     EXPECT_TRUE(desktop.calls.empty());
     EXPECT_EQ(dir.names(), before);
 }
@@ -508,15 +500,10 @@ TEST_F(ReportRunTest, WriteFailureKeepsTheEarlierReport)
     // limit stops it after 4 KB, as a full disk would.
     writeGame(std::vector<Level>(200, Level{.title = "t", .author = "a", .difficulty = 2}), {});
     dir.write("report.txt", "earlier report");
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const std::string text = report();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    const std::string text = [&] {
+        const testing::FileSizeLimit limit(4096);
+        return report();
+    }();
 
     EXPECT_EQ(text, "earlier report");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));

@@ -1,15 +1,16 @@
-#include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/module1.h"
-#include "support/filter_values.h"
 #include "support/game_records.h"
+#include "support/row_name.h"
 
 namespace varnolo {
 namespace {
 
-using testing::initialFilter;
+using testing::PrintTo;
 
 // Dialog values with only the difficulties ticked, relation OR.
 FilterDialogValues allDifficulties()
@@ -19,9 +20,37 @@ FilterDialogValues allDifficulties()
     return v;
 }
 
+// Whether `module` selects the level `level` with the score `score`.
+bool selects(const Module1& module, const testing::Level& level, const testing::Score& score)
+{
+    const std::string levelBytes = testing::levelBytes(level);
+    const std::string scoreBytes = testing::scoreBytes(score);
+    return module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(levelBytes)),
+                             ScoreRecord(testing::recordBytes<ScoreRecord::size>(scoreBytes)));
+}
+
+using V = FilterDialogValues;
+
+// The dialog a row starts from.
+enum class Start {
+    Initial,      // the dialog as it opens
+    Difficulties, // only the six difficulties ticked, relation OR
+};
+
+// One check box set, and the text typed into its row's box, if any.
+struct Entry {
+    bool V::*box;
+    bool ticked;
+    std::string V::*text = nullptr;
+    std::string typed = {};
+};
+
 struct SelectionCase {
     const char* name;
-    std::function<void(FilterDialogValues&)> filter;
+    Start start;
+    std::vector<Entry> entries;
+    bool relationAnd;
+    // The level and its score.
     std::string author;
     std::uint8_t difficulty;
     std::uint16_t m;
@@ -35,166 +64,67 @@ class Selection : public ::testing::TestWithParam<SelectionCase> {};
 TEST_P(Selection, Decides)
 {
     const SelectionCase& c = GetParam();
-    FilterDialogValues v = allDifficulties();
-    c.filter(v);
+    FilterDialogValues v = c.start == Start::Initial ? initialFilterValues() : allDifficulties();
+    for (const Entry& entry : c.entries) {
+        v.*entry.box = entry.ticked;
+        if (entry.text)
+            v.*entry.text = entry.typed;
+    }
+    if (c.relationAnd)
+        v.optAND = true;
     Module1 module;
     module.commit(v);
-    const std::string level =
-        testing::levelBytes({.title = "T", .author = c.author, .difficulty = c.difficulty});
-    const std::string score = testing::scoreBytes({.m = c.m, .s = c.s, .initials = c.initials});
-    EXPECT_EQ(module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
-                                ScoreRecord(testing::recordBytes<ScoreRecord::size>(score))),
+    EXPECT_EQ(selects(module, {.title = "T", .author = c.author, .difficulty = c.difficulty},
+                      {.m = c.m, .s = c.s, .initials = c.initials}),
               c.selected);
 }
 
-void defaults(FilterDialogValues& v)
-{
-    v = initialFilter();
-}
+constexpr Start initial = Start::Initial;
+constexpr Start difficulties = Start::Difficulties;
+constexpr bool OR = false;
+constexpr bool AND = true;
 
-auto only(bool FilterDialogValues::*box, std::string FilterDialogValues::*text, std::string value,
-          bool all = false)
-{
-    return [=](FilterDialogValues& v) {
-        v.*box = true;
-        v.*text = value;
-        v.optAND = all;
-    };
-}
+// clang-format off
+const SelectionCase selectionCases[] = {
+    //  name                                        start         entries                                                       relation  author         code  M      S      initials  selected
+    {"DefaultsTakeCode0",                           initial,      {},                                                           OR,       "A",           0,    0,     0,     "",       true},
+    {"DefaultsTakeCode16",                          initial,      {},                                                           OR,       "A",           16,   65535, 65535, "",       true},
+    {"DefaultsRejectCode3",                         initial,      {},                                                           OR,       "A",           3,    5,     5,     "",       false},
+    {"DefaultsRejectCode32",                        initial,      {},                                                           OR,       "A",           32,   5,     5,     "",       false},
+    {"DefaultsRejectCode255",                       initial,      {},                                                           OR,       "A",           255,  5,     5,     "",       false},
+    {"UntickedDifficultyRejects",                   initial,      {{&V::chkHard, false}},                                       OR,       "A",           8,    1,     1,     "",       false},
+    {"OrWithNoCriterionRejects",                    difficulties, {},                                                           OR,       "A",           2,    1,     1,     "",       false},
+    {"AndWithNoCriterionPasses",                    difficulties, {},                                                           AND,      "A",           2,    1,     1,     "",       true},
+    {"OrNeedsOneCriterion",                         difficulties, {{&V::chkME, true, &V::txtME, "7"}, {&V::chkSE, true, &V::txtSE, "9"}}, OR, "A",    2,    1,     9,     "",       true},
+    {"AndNeedsEveryCriterion",                      difficulties, {{&V::chkME, true, &V::txtME, "7"}, {&V::chkSE, true, &V::txtSE, "9"}}, AND, "A",   2,    1,     9,     "",       false},
+    {"AuthorMatchesExactly",                        initial,      {{&V::chkAuthor, true, &V::txtAuthor, "Jim Kindley"}},        OR,       "Jim Kindley", 2,    0,     0,     "",       true},
+    {"AuthorTrailingSpacesDoNotMatter",             initial,      {{&V::chkAuthor, true, &V::txtAuthor, "Jim Kindley   "}},     OR,       "Jim Kindley", 2,    0,     0,     "",       true},
+    {"AuthorCaseMatters",                           initial,      {{&V::chkAuthor, true, &V::txtAuthor, "jim kindley"}},        OR,       "Jim Kindley", 2,    0,     0,     "",       false},
+    {"EmptyAuthorMatchesBlankField",                initial,      {{&V::chkAuthor, true}},                                      OR,       "   ",         2,    0,     0,     "",       true},
+    {"EmptyAuthorDoesNotMatchTab",                  initial,      {{&V::chkAuthor, true}},                                      OR,       "\t",          2,    0,     0,     "",       false},
+    {"AuthorTypedWhileUntickedIgnored",             initial,      {{&V::chkAuthor, false, &V::txtAuthor, "Nobody"}},            OR,       "Jim Kindley", 2,    0,     0,     "",       true},
+    {"InitialsMatch",                               initial,      {{&V::chkInit, true, &V::txtInit, "Duck"}},                   OR,       "A",           2,    0,     0,     "Duck",   true},
+    {"InitialsDiffer",                              initial,      {{&V::chkInit, true, &V::txtInit, "Duc"}},                    OR,       "A",           2,    0,     0,     "Duck",   false},
+    {"AuthorInTheFileIsAPrefixOfTheTypedOne",       initial,      {{&V::chkAuthor, true, &V::txtAuthor, "Jim Kindley"}},        OR,       "Jim",         2,    0,     0,     "",       false},
+    {"TypedAuthorIsAPrefixOfTheFilesOne",           initial,      {{&V::chkAuthor, true, &V::txtAuthor, "Jim"}},                OR,       "Jim Kindley", 2,    0,     0,     "",       false},
+    {"InitialsInTheFileAreAPrefixOfTheTypedOnes",   initial,      {{&V::chkInit, true, &V::txtInit, "ABC"}},                    OR,       "A",           2,    0,     0,     "AB",     false},
+    {"LettersAsThresholdGiveZero",                  difficulties, {{&V::chkMG, true, &V::txtMG, "many"}},                       OR,       "A",           2,    0,     0,     "",       true},
+    {"MAtMostFractionKeepsTen",                     difficulties, {{&V::chkML, true, &V::txtML, "10.5"}},                       OR,       "A",           2,    10,    0,     "",       true},
+    {"MAtMostFractionDropsEleven",                  difficulties, {{&V::chkML, true, &V::txtML, "10.5"}},                       OR,       "A",           2,    11,    0,     "",       false},
+    {"MEqualsFractionNeverHolds",                   difficulties, {{&V::chkME, true, &V::txtME, "10.5"}},                       OR,       "A",           2,    10,    0,     "",       false},
+    {"SAtMostFractionKeepsEleven",                  difficulties, {{&V::chkSL, true, &V::txtSL, "11.5"}},                       OR,       "A",           2,    0,     11,    "",       true},
+    {"SAtMostFractionDropsTwelve",                  difficulties, {{&V::chkSL, true, &V::txtSL, "11.5"}},                       OR,       "A",           2,    0,     12,    "",       false},
+    {"SAtMostHugeKeepsEvery",                       difficulties, {{&V::chkSL, true, &V::txtSL, "99999999999"}},                OR,       "A",           2,    0,     65535, "",       true},
+    {"SAtMostNegativeKeepsNone",                    difficulties, {{&V::chkSL, true, &V::txtSL, "-0.5"}},                       OR,       "A",           2,    0,     0,     "",       false},
+    {"SumAtLeastUsesTheWholeSum",                   difficulties, {{&V::chkMSG, true, &V::txtMSG, "131070"}},                   OR,       "A",           2,    65535, 65535, "",       true},
+    {"SumEquals",                                   difficulties, {{&V::chkMSE, true, &V::txtMSE, "65536"}},                    OR,       "A",           2,    65535, 1,     "",       true},
+    {"SumAtMostFraction",                           difficulties, {{&V::chkMSL, true, &V::txtMSL, "20.9"}},                     OR,       "A",           2,    10,    11,    "",       false},
+    {"SAtLeast",                                    difficulties, {{&V::chkSG, true, &V::txtSG, "4"}},                          OR,       "A",           2,    0,     3,     "",       false},
+};
+// clang-format on
 
-using V = FilterDialogValues;
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Selection,
-    ::
-        testing::
-            Values(
-                SelectionCase{"DefaultsTakeCode0", defaults, "A", 0, 0, 0, "", true},
-                SelectionCase{"DefaultsTakeCode16", defaults, "A", 16, 65535, 65535, "", true},
-                SelectionCase{"DefaultsRejectCode3", defaults, "A", 3, 5, 5, "", false},
-                SelectionCase{"DefaultsRejectCode32", defaults, "A", 32, 5, 5, "", false},
-                SelectionCase{"DefaultsRejectCode255", defaults, "A", 255, 5, 5, "", false},
-                SelectionCase{"UntickedDifficultyRejects",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkHard = false;
-                              },
-                              "A", 8, 1, 1, "", false},
-                SelectionCase{"OrWithNoCriterionRejects", [](V&) {}, "A", 2, 1, 1, "", false},
-                SelectionCase{"AndWithNoCriterionPasses", [](V& v) { v.optAND = true; }, "A", 2, 1, 1, "",
-                              true},
-                SelectionCase{"OrNeedsOneCriterion",
-                              [](V& v) {
-                                  v.chkME = v.chkSE = true;
-                                  v.txtME = "7";
-                                  v.txtSE = "9";
-                              },
-                              "A", 2, 1, 9, "", true},
-                SelectionCase{"AndNeedsEveryCriterion",
-                              [](V& v) {
-                                  v.chkME = v.chkSE = v.optAND = true;
-                                  v.txtME = "7";
-                                  v.txtSE = "9";
-                              },
-                              "A", 2, 1, 9, "", false},
-                SelectionCase{"AuthorMatchesExactly",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkAuthor = true;
-                                  v.txtAuthor = "Jim Kindley";
-                              },
-                              "Jim Kindley", 2, 0, 0, "", true},
-                SelectionCase{"AuthorTrailingSpacesDoNotMatter",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkAuthor = true;
-                                  v.txtAuthor = "Jim Kindley   ";
-                              },
-                              "Jim Kindley", 2, 0, 0, "", true},
-                SelectionCase{"AuthorCaseMatters",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkAuthor = true;
-                                  v.txtAuthor = "jim kindley";
-                              },
-                              "Jim Kindley", 2, 0, 0, "", false},
-                SelectionCase{"EmptyAuthorMatchesBlankField",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkAuthor = true;
-                              },
-                              "   ", 2, 0, 0, "", true},
-                SelectionCase{"EmptyAuthorDoesNotMatchTab",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkAuthor = true;
-                              },
-                              "\t", 2, 0, 0, "", false},
-                SelectionCase{"AuthorTypedWhileUntickedIgnored",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.txtAuthor = "Nobody";
-                              },
-                              "Jim Kindley", 2, 0, 0, "", true},
-                SelectionCase{"InitialsMatch",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkInit = true;
-                                  v.txtInit = "Duck";
-                              },
-                              "A", 2, 0, 0, "Duck", true},
-                SelectionCase{
-                    "InitialsDiffer",
-                    [](V& v) {
-                        defaults(v);
-                        v.chkInit = true;
-                        v.txtInit = "Duc";
-                    },
-                    "A", 2, 0, 0, "Duck", false},
-                SelectionCase{"AuthorInTheFileIsAPrefixOfTheTypedOne",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkAuthor = true;
-                                  v.txtAuthor = "Jim Kindley";
-                              },
-                              "Jim", 2, 0, 0, "", false},
-                SelectionCase{"TypedAuthorIsAPrefixOfTheFilesOne",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkAuthor = true;
-                                  v.txtAuthor = "Jim";
-                              },
-                              "Jim Kindley", 2, 0, 0, "", false},
-                SelectionCase{"InitialsInTheFileAreAPrefixOfTheTypedOnes",
-                              [](V& v) {
-                                  defaults(v);
-                                  v.chkInit = true;
-                                  v.txtInit = "ABC";
-                              },
-                              "A", 2, 0, 0, "AB", false},
-                SelectionCase{"LettersAsThresholdGiveZero", only(&V::chkMG, &V::txtMG, "many"), "A", 2, 0, 0,
-                              "", true},
-                SelectionCase{"MAtMostFractionKeepsTen", only(&V::chkML, &V::txtML, "10.5"), "A", 2, 10, 0,
-                              "", true},
-                SelectionCase{"MAtMostFractionDropsEleven", only(&V::chkML, &V::txtML, "10.5"), "A", 2, 11, 0,
-                              "", false},
-                SelectionCase{"MEqualsFractionNeverHolds", only(&V::chkME, &V::txtME, "10.5"), "A", 2, 10, 0,
-                              "", false},
-                SelectionCase{"SAtMostFractionKeepsEleven", only(&V::chkSL, &V::txtSL, "11.5"), "A", 2, 0, 11,
-                              "", true},
-                SelectionCase{"SAtMostFractionDropsTwelve", only(&V::chkSL, &V::txtSL, "11.5"), "A", 2, 0, 12,
-                              "", false},
-                SelectionCase{"SAtMostHugeKeepsEvery", only(&V::chkSL, &V::txtSL, "99999999999"), "A", 2, 0,
-                              65535, "", true},
-                SelectionCase{"SAtMostNegativeKeepsNone", only(&V::chkSL, &V::txtSL, "-0.5"), "A", 2, 0, 0,
-                              "", false},
-                SelectionCase{"SumAtLeastUsesTheWholeSum", only(&V::chkMSG, &V::txtMSG, "131070"), "A", 2,
-                              65535, 65535, "", true},
-                SelectionCase{"SumEquals", only(&V::chkMSE, &V::txtMSE, "65536"), "A", 2, 65535, 1, "", true},
-                SelectionCase{"SumAtMostFraction", only(&V::chkMSL, &V::txtMSL, "20.9"), "A", 2, 10, 11, "",
-                              false},
-                SelectionCase{"SAtLeast", only(&V::chkSG, &V::txtSG, "4"), "A", 2, 0, 3, "", false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, Selection, ::testing::ValuesIn(selectionCases),
+                         [](const auto& info) { return info.param.name; });
 
 // Each of the nine criteria alone, relation OR: a count exactly on a whole
 // threshold, and one just on the failing side. The other count would pass
@@ -218,10 +148,7 @@ TEST_P(Threshold, HoldsOnItsValueAndFailsJustBeside)
     v.*c.text = "10";
     Module1 module;
     module.commit(v);
-    const std::string level = testing::levelBytes({.title = "T", .author = "A", .difficulty = 2});
-    const std::string score = testing::scoreBytes({.m = c.m, .s = c.s});
-    EXPECT_EQ(module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
-                                ScoreRecord(testing::recordBytes<ScoreRecord::size>(score))),
+    EXPECT_EQ(selects(module, {.title = "T", .author = "A", .difficulty = 2}, {.m = c.m, .s = c.s}),
               c.selected);
 }
 
@@ -253,10 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Selection, UnsetSettingsSelectNothing)
 {
     const Module1 module;
-    const std::string level = testing::levelBytes({.title = "T", .author = "A", .difficulty = 2});
-    const std::string score = testing::scoreBytes({});
-    EXPECT_FALSE(module.isSelected(LevelRecord(testing::recordBytes<LevelRecord::size>(level)),
-                                   ScoreRecord(testing::recordBytes<ScoreRecord::size>(score))));
+    EXPECT_FALSE(selects(module, {.title = "T", .author = "A", .difficulty = 2}, {}));
     EXPECT_FALSE(module.longLayout());
 }
 

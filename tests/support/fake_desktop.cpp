@@ -1,5 +1,7 @@
 #include "support/fake_desktop.h"
 
+#include "support/current_folder.h"
+
 namespace varnolo::testing {
 
 void FakeDesktop::setClipboardText(const std::string& text)
@@ -41,6 +43,14 @@ void FakeDesktop::askReportFile(ReportFile& report)
     calls.push_back("report file");
     if (reportName)
         reportProblem = report.open(*reportName);
+}
+
+std::optional<std::string> runReport(const std::filesystem::path& folder, FakeDesktop& desktop,
+                                     const std::string& levelFile)
+{
+    CurrentFolder here(folder);
+    ReportRun run(desktop, desktop);
+    return run.run(levelFile);
 }
 
 } // namespace varnolo::testing

@@ -2,13 +2,13 @@
 // keeps what the run asked of them.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/report_run.h"
-#include "support/filter_values.h"
 
 namespace varnolo::testing {
 
@@ -17,7 +17,7 @@ namespace varnolo::testing {
 class FakeDesktop : public Platform, public RunWindows {
 public:
     std::function<FilterAnswer(Module1&)> filter = [](Module1& module) {
-        module.commit(initialFilter());
+        module.commit(initialFilterValues());
         return FilterAnswer::Continue;
     };
     std::optional<std::string> reportName = "report.txt";
@@ -38,5 +38,10 @@ public:
     FilterAnswer askFilter(Module1& module) override;
     void askReportFile(ReportFile& report) override;
 };
+
+// A report run on `levelFile` through `desktop`, with `folder` as the
+// current folder while it runs; returns what the run returns.
+std::optional<std::string> runReport(const std::filesystem::path& folder, FakeDesktop& desktop,
+                                     const std::string& levelFile);
 
 } // namespace varnolo::testing

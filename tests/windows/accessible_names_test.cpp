@@ -14,13 +14,7 @@
 #include <memory>
 
 #include "find_control.h"
-#include "support/current_folder.h"
-#include "support/fake_desktop.h"
-#include "support/temp_folder.h"
-#include "windows/ghsfilter.h"
-#include "windows/ghsintro.h"
-#include "windows/ghsload.h"
-#include "windows/ghssave.h"
+#include "windows_fixture.h"
 
 namespace varnolo {
 namespace {
@@ -39,29 +33,16 @@ bool isControl(const QWidget* widget)
            qobject_cast<const QLabel*>(widget) || qobject_cast<const QGroupBox*>(widget);
 }
 
-class AccessibleNames : public ::testing::Test {
+// The main window's file list shows a file.
+class AccessibleNames : public testing::WindowsFixture {
 protected:
-    AccessibleNames()
-        : here(dir.path())
-    {
-        dir.write("LEVELS.LVL", "x");
-    }
-
-    testing::TempDir dir;
-    testing::CurrentFolder here;
-    testing::FakeDesktop platform;
-    ReportFile report{{}};
-    Module1 module;
-    QWidget mainWindow;
+    AccessibleNames() { dir.write("LEVELS.LVL", "x"); }
 };
 
 TEST_F(AccessibleNames, EveryControlHasOne)
 {
-    GHSLoad load(platform, {QString::fromStdString(dir.path().string())});
-    GHSSave save(report, platform);
-    GHSIntro intro(mainWindow);
-    GHSFilter filter(module);
-    for (QWidget* window : std::initializer_list<QWidget*>{&load, &save, &intro, &filter}) {
+    for (const char* kind : {"GHSLoad", "GHSSave", "GHSIntro", "GHSFilter"}) {
+        const std::unique_ptr<QWidget> window = make(kind);
         for (QWidget* widget : window->findChildren<QWidget*>()) {
             const auto* label = qobject_cast<const QLabel*>(widget);
             if (!isControl(widget) || widget->objectName().isEmpty() ||
@@ -76,9 +57,12 @@ TEST_F(AccessibleNames, EveryControlHasOne)
 // their row's check box.
 TEST_F(AccessibleNames, BoxesAndListsTakeTheirLabelsText)
 {
-    GHSLoad load(platform, {QString::fromStdString(dir.path().string())});
-    GHSSave save(report, platform);
-    GHSFilter filter(module);
+    const std::unique_ptr<QWidget> loadWindow = make("GHSLoad");
+    const std::unique_ptr<QWidget> saveWindow = make("GHSSave");
+    const std::unique_ptr<QWidget> filterWindow = make("GHSFilter");
+    const QWidget& load = *loadWindow;
+    const QWidget& save = *saveWindow;
+    const QWidget& filter = *filterWindow;
     const struct {
         const QWidget& window;
         const char* box;

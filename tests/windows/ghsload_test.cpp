@@ -200,6 +200,11 @@ struct PatternCase {
     QStringList files;
 };
 
+void PrintTo(const PatternCase& row, std::ostream* out)
+{
+    *out << row.pattern;
+}
+
 class GHSLoadPattern : public GHSLoadTest, public ::testing::WithParamInterface<PatternCase> {};
 
 TEST_P(GHSLoadPattern, PickingAPatternFiltersTheFilesOnly)
@@ -280,6 +285,11 @@ struct RefusedName {
     const char* typed;
     const char* message;
 };
+
+void PrintTo(const RefusedName& row, std::ostream* out)
+{
+    *out << '"' << row.typed << '"';
+}
 
 class GHSLoadNext : public GHSLoadTest, public ::testing::WithParamInterface<RefusedName> {};
 

@@ -14,13 +14,7 @@
 #include <memory>
 
 #include "find_control.h"
-#include "support/current_folder.h"
-#include "support/fake_desktop.h"
-#include "support/temp_folder.h"
-#include "windows/ghsfilter.h"
-#include "windows/ghsintro.h"
-#include "windows/ghsload.h"
-#include "windows/ghssave.h"
+#include "windows_fixture.h"
 
 namespace varnolo {
 namespace {
@@ -28,24 +22,8 @@ namespace {
 using testing::control;
 
 // One window of each kind, in an empty current folder.
-class Windows : public ::testing::Test {
+class Windows : public testing::WindowsFixture {
 protected:
-    Windows()
-        : here(dir.path())
-    {}
-
-    std::unique_ptr<QWidget> make(const QString& kind)
-    {
-        if (kind == "GHSLoad")
-            return std::make_unique<GHSLoad>(platform,
-                                             QStringList{QString::fromStdString(dir.path().string())});
-        if (kind == "GHSSave")
-            return std::make_unique<GHSSave>(report, platform);
-        if (kind == "GHSIntro")
-            return std::make_unique<GHSIntro>(mainWindow);
-        return std::make_unique<GHSFilter>(module);
-    }
-
     // Shows a window of `kind` and waits until it has the keyboard.
     std::unique_ptr<QWidget> show(const QString& kind)
     {
@@ -55,13 +33,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return window;
     }
-
-    testing::TempDir dir;
-    testing::CurrentFolder here;
-    testing::FakeDesktop platform;
-    ReportFile report{{}};
-    Module1 module;
-    QWidget mainWindow;
 };
 
 // Presses `key` on the focused button; returns whether that pressed it.

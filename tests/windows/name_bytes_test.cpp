@@ -31,6 +31,7 @@
 #include "windows/folder_listing.h"
 #include "windows/ghsload.h"
 #include "windows/ghssave.h"
+#include "windows/name_text.h"
 
 namespace varnolo {
 namespace {
@@ -211,6 +212,11 @@ const RoadCase roadCases[] = {
      "File names:  LEVELS.LVL  &  LEVELS.GHS",
      "In the folder"},
 };
+
+void PrintTo(const RoadCase& row, std::ostream* out)
+{
+    *out << row.what;
+}
 
 class NameRoad : public ::testing::TestWithParam<RoadCase> {};
 

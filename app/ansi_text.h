@@ -9,5 +9,6 @@
 namespace varnolo {
 
 std::string toAnsi(const QString& text);
+QString fromAnsi(const std::string& bytes);
 
 } // namespace varnolo

@@ -1,0 +1,25 @@
+// A file name's bytes and the text the windows show for it: the readable
+// text of a name the file system gave, and the bytes of a name the user
+// typed.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace varnolo {
+
+struct ListedName {
+    QByteArray bytes;
+    QString text; // readableName(bytes)
+};
+
+// A file name or path as text: each part between slashes as UTF-8 when it
+// is valid UTF-8, otherwise in the game's code page, Windows-1252
+// ("\xE9t\xE9.lvl" shows as "été.lvl").
+QString readableName(QByteArrayView bytes);
+
+// The bytes of the name a text box shows: `picked`'s own while the box
+// still shows its text, otherwise those of the text (typed by the user).
+QByteArray typedNameBytes(const QString& shown, const ListedName& picked);
+
+} // namespace varnolo
