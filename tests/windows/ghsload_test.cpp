@@ -147,6 +147,17 @@ TEST_F(GHSLoadTest, OpeningAFolderMovesTheListsTheLabelAndTheCurrentFolder)
     EXPECT_EQ(name(), "LaserTank.lvl");
 }
 
+// On the drive "/" a folder's path has one slash before its name.
+TEST_F(GHSLoadTest, AFolderOfTheMachinesRootHasItsPlainPath)
+{
+    const std::filesystem::path top = "/" / *std::next(dir.path().begin());
+    CurrentFolder atRoot("/");
+    open({QStringLiteral("/")});
+    doubleClickFolder(qpath(top.filename()));
+    EXPECT_EQ(label(), qpath(top));
+    EXPECT_EQ(std::filesystem::current_path(), top);
+}
+
 TEST_F(GHSLoadTest, ALongPathLosesItsMiddleInsideTheWindow)
 {
     const std::string longName(60, 'x');

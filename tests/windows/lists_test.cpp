@@ -146,6 +146,8 @@ TEST(Drives, TheDriveOfAFolderIsTheLongestRootItLiesIn)
     EXPECT_EQ(driveOf("/home/me/mnt/x", roots), "/home/me/mnt");
     EXPECT_EQ(driveOf("/homework", roots), "/");
     EXPECT_EQ(driveOf("/", roots), "/");
+    // A root that ends in a slash, as drive letters do.
+    EXPECT_EQ(driveOf("C:/Games", {"D:/", "C:/"}), "C:/");
 }
 
 TEST(Drives, ChainFromTheRootDown)
