@@ -304,6 +304,7 @@ TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
               "varnolo-report: Cannot write the report file \"standard output\": No space left on device.\n");
 }
 
+#ifndef _WIN32 // the locale comes from the environment
 // The footer's date and time in a locale whose texts lie beyond Latin-1
 // keep their characters, as UTF-8 like the locale's own.
 TEST(ReportCommandLine, FooterKeepsTheLocalesCharacters)
@@ -320,8 +321,9 @@ TEST(ReportCommandLine, FooterKeepsTheLocalesCharacters)
     const std::string report = process.readAllStandardOutput().toStdString();
     const std::regex footer("Printing Date & Time: [0-9]{4}/[0-9]{2}/[0-9]{2} "
                             "[0-9]{1,2}\u6642[0-9]{2}\u5206[0-9]{2}\u79D2\\.\r\n$");
-    EXPECT_TRUE(std::regex_search(report, footer)) << report.substr(report.rfind("Number"));
+    EXPECT_TRUE(std::regex_search(report, footer)) << report;
 }
+#endif
 
 TEST(ReportCommandLine, HelpNamesEveryOption)
 {

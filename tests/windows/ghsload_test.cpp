@@ -147,6 +147,7 @@ TEST_F(GHSLoadTest, OpeningAFolderMovesTheListsTheLabelAndTheCurrentFolder)
     EXPECT_EQ(name(), "LaserTank.lvl");
 }
 
+#ifndef _WIN32 // "/" is no drive there
 // On the drive "/" a folder's path has one slash before its name.
 TEST_F(GHSLoadTest, AFolderOfTheMachinesRootHasItsPlainPath)
 {
@@ -157,6 +158,7 @@ TEST_F(GHSLoadTest, AFolderOfTheMachinesRootHasItsPlainPath)
     EXPECT_EQ(label(), qpath(top));
     EXPECT_EQ(std::filesystem::current_path(), top);
 }
+#endif
 
 TEST_F(GHSLoadTest, ALongPathLosesItsMiddleInsideTheWindow)
 {
