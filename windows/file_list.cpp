@@ -76,8 +76,12 @@ FileList::FileList(QWidget* parent)
         if (!selected().bytes.isEmpty())
             emit entrySelected();
     });
-    // Clicking the entry that is already selected selects it once more.
-    connect(this, &QListView::clicked, this, [this] { emit entrySelected(); });
+    // Clicking the entry that is already selected selects it once more; a
+    // click that took the selection away (Ctrl) selects nothing.
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (selectionModel()->isSelected(index))
+            emit entrySelected();
+    });
 }
 
 void FileList::setFiles(const QList<ListedName>& files)

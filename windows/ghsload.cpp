@@ -143,12 +143,16 @@ void GHSLoad::selectDrive(const QString& root)
     drvList->setCurrentIndex(drvList->findData(root));
 }
 
-// Reads `folder` and shows it in the directory list; on failure says why
-// and leaves the lists as they were.
+// Reads `folder`, makes it the current folder and shows it in the
+// directory list; on failure says why and leaves the lists and the current
+// folder as they were. A folder that lists but cannot be entered is refused
+// too, so that the lists never show another folder than the current one.
 bool GHSLoad::openFolder(const QByteArray& folder)
 {
     std::error_code error;
     FolderListing listing = readFolder(folder, error);
+    if (!error)
+        enterFolder(folder, error);
     if (error) {
         platform_.showError(folderProblem(folder, error).toStdString());
         return false;
@@ -176,10 +180,6 @@ void GHSLoad::dirList_Change()
 {
     const QByteArray folder = dirList->path();
     filList->setFiles(listing_.files);
-    std::error_code error;
-    enterFolder(folder, error);
-    if (error)
-        platform_.showError(folderProblem(folder, error).toStdString());
     driveFolder_[drive_] = folder;
     if (filList->count() > 0)
         filList->selectFirst();

@@ -2,6 +2,7 @@
 // same filter dialog values give, and bad command lines end with the right
 // status and message.
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <regex>
 
 #include "engine/report_run.h"
 #include "support/fake_desktop.h"
@@ -211,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      v.txtMSL = "99999999999";
                                  }},
                       OptionCase{{"--and"}, [](FilterDialogValues& v) { v.optAND = true; }},
-                      OptionCase{{"--difficulty", "kids,HARD,unrated"},
+                      OptionCase{{"--difficulty", "kids, HARD ,unrated"},
                                  [](FilterDialogValues& v) {
                                      noDifficulties(v);
                                      v.chkKids = v.chkHard = v.chkNoRat = true;
@@ -308,6 +310,27 @@ TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
     EXPECT_EQ(result.err,
               "varnolo-report: Cannot write the report file \"standard output\": No space left on device.\n");
 }
+
+#ifndef _WIN32 // the locale comes from the environment
+// The footer's date and time in a locale whose texts lie beyond Latin-1
+// keep their characters, as UTF-8 like the locale's own.
+TEST(ReportCommandLine, FooterKeepsTheLocalesCharacters)
+{
+    TempDir dir;
+    writeGame(dir);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    process.start(QStringLiteral(VARNOLO_REPORT_PROGRAM), {"-o", "-", "LEVELS.LVL"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const std::string report = process.readAllStandardOutput().toStdString();
+    const std::regex footer("Printing Date & Time: [0-9]{4}/[0-9]{2}/[0-9]{2} "
+                            "[0-9]{1,2}\u6642[0-9]{2}\u5206[0-9]{2}\u79D2\\.\r\n$");
+    EXPECT_TRUE(std::regex_search(report, footer)) << report;
+}
+#endif
 
 TEST(ReportCommandLine, HelpNamesEveryOption)
 {

@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"-infinity", 0}, NumberCase{"0x1A", 0}, NumberCase{"&H1A", 0},
                       NumberCase{".", 0}, NumberCase{"-", 0}, NumberCase{"- 5", 0},
                       NumberCase{"1e999", largest}, NumberCase{"-1e999", -largest}, NumberCase{"1e-999", 0},
+                      NumberCase{"1e99999999999", largest}, NumberCase{"-1e-99999999999", 0},
                       NumberCase{"0.0000001e-400", 0}, NumberCase{"99999999999", 99999999999.0}));
 
 struct FloorCase {

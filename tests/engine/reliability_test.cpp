@@ -395,10 +395,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  "    0    0     "},
                       LookupCase{"FirstInByteOrder",
                                  [](const TempDir& dir) {
-                                     // Written in another order than the one chosen.
-                                     dir.write("levels.ghs", testing::scoreFile({{}, {}, {3, 3, "low"}}));
-                                     dir.write("LEVELS.ghs", testing::scoreFile({{}, {}, {1, 1, "UP"}}));
-                                     dir.write("Levels.ghs", testing::scoreFile({{}, {}, {2, 2, "Mix"}}));
+                                     // Written in another order than the one chosen, and
+                                     // enough of them that the folder's own order is
+                                     // unlikely to give the first by chance.
+                                     for (const char* name : {"levels.ghs", "lEVELS.ghs", "Levels.ghs",
+                                                              "LEVELs.ghs", "LEVELS.gHs", "LeVeLs.GhS"})
+                                         dir.write(name, testing::scoreFile({{}, {}, {2, 2, "low"}}));
+                                     dir.write("LEVELS.GHs", testing::scoreFile({{}, {}, {1, 1, "UP"}}));
                                  },
                                  "    1    1 UP  "}),
     [](const auto& info) { return info.param.name; });

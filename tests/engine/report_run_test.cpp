@@ -249,6 +249,7 @@ TEST_P(ScoreFileName, PicksTheScoreFile)
 {
     const ScoreNameCase& c = GetParam();
     TempDir dir;
+    std::filesystem::create_directories((dir / c.levelFile).parent_path());
     dir.write(c.levelFile, testing::levelFile({{"t", "a", 2}}));
     for (const auto& [name, initials] : c.scoreFiles)
         dir.write(name, testing::scoreFile({{12, 34, initials}}));
@@ -272,6 +273,12 @@ const ScoreNameCase scoreNames[] = {
      {{"LEVELS.GHS", "Up"}, {"Levels.ghs", "Mix"}, {"levels.GHS", "Real"}},
      "File names:  levels.lvl  &  levels.GHS",
      "   12   34 Real\r\n"},
+    // Looked for in the level file's folder, not in the current one.
+    {"InTheLevelFilesFolder",
+     "games/Levels.lvl",
+     {{"Levels.ghs", "Here"}, {"games/LEVELS.ghs", "Game"}},
+     "File names:  games/Levels.lvl  &  games/Levels.GHS",
+     "   12   34 Game\r\n"},
 #endif
     {"NoneReadsAsZeros",
      "LEVELS.LVL",

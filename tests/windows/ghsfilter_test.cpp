@@ -157,13 +157,15 @@ TEST(GHSFilter, AuthorAndInitialsAreCommittedInTheGameFilesCodePage)
     runDialog(dialog, [&] {
         click(dialog, "chkAuthor");
         click(dialog, "chkInit");
-        type(dialog, "txtAuthor", QStringLiteral("Jos\u00E9 M."));
+        type(dialog, "txtAuthor", QStringLiteral("Jos\u00E9 O\u2019Neil"));
         type(dialog, "txtInit", QStringLiteral("ABCDE"));
         click(dialog, "cmdOK1");
     });
 
     const FilterSettings& s = module.settings();
-    EXPECT_EQ(s.sAuthor, "Jos\xE9 M." + std::string(22, ' '));
+    // "\x92" is the typographic apostrophe in Windows-1252, which Latin-1
+    // lacks.
+    EXPECT_EQ(s.sAuthor, "Jos\xE9 O\x92Neil" + std::string(18, ' '));
     EXPECT_EQ(s.sInit, "ABCD");
 }
 

@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "find_control.h"
 #include "qt_printers.h"
 #include "support/current_folder.h"
@@ -143,6 +147,19 @@ TEST_F(GHSLoadTest, OpeningAFolderMovesTheListsTheLabelAndTheCurrentFolder)
     EXPECT_EQ(name(), "LaserTank.lvl");
 }
 
+#ifndef _WIN32 // "/" is no drive there
+// On the drive "/" a folder's path has one slash before its name.
+TEST_F(GHSLoadTest, AFolderOfTheMachinesRootHasItsPlainPath)
+{
+    const std::filesystem::path top = "/" / *std::next(dir.path().begin());
+    CurrentFolder atRoot("/");
+    open({QStringLiteral("/")});
+    doubleClickFolder(qpath(top.filename()));
+    EXPECT_EQ(label(), qpath(top));
+    EXPECT_EQ(std::filesystem::current_path(), top);
+}
+#endif
+
 TEST_F(GHSLoadTest, ALongPathLosesItsMiddleInsideTheWindow)
 {
     const std::string longName(60, 'x');
@@ -171,6 +188,16 @@ TEST_F(GHSLoadTest, EnterOpensAFolderAndASingleClickOnlySelectsIt)
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(folders(), (QStringList{root(), "sub", "deeper"}));
+
+    // The open folder is the current entry, so Enter, here the keypad's,
+    // opens it once more; the down arrow then goes to its first subfolder.
+    EXPECT_EQ(list->currentItem()->text(), "sub");
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(folders(), (QStringList{root(), "sub", "deeper"}));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(folders(), (QStringList{root(), "sub", "deeper"}));
+    EXPECT_EQ(label(), qpath(dir / "sub" / "deeper"));
 }
 
 TEST_F(GHSLoadTest, AFolderWithoutMatchingFilesLeavesTheName)
@@ -193,6 +220,45 @@ TEST_F(GHSLoadTest, ClickingAFileNamesIt)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(notes).center());
     EXPECT_EQ(name(), "notes.txt");
     EXPECT_EQ(platform.endStatus, std::nullopt);
+}
+
+// One entry of each list is selected at a time, whatever the keys held.
+TEST_F(GHSLoadTest, EachListSelectsOneEntryAtATime)
+{
+    open();
+    auto* files = control<FileList>("filList");
+    const auto clickFile = [&](int row, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, keys,
+                          files->visualRect(files->model()->index(row, 0)).center());
+    };
+    clickFile(0);
+    clickFile(2, Qt::ControlModifier);
+    EXPECT_EQ(files->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(name(), "notes.txt");
+
+    auto* list = control<QListWidget>("dirList");
+    for (const char* folder : {"empty", "sub"})
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(folderEntry(folder)).center());
+    EXPECT_EQ(list->selectedItems().size(), 1);
+}
+
+// Clicking the selected file again names it again, over a typed name;
+// taking its selection away with Ctrl names nothing.
+TEST_F(GHSLoadTest, ASecondClickOnTheSelectedFileNamesItAgain)
+{
+    open();
+    auto* list = control<FileList>("filList");
+    const QPoint notes = list->visualRect(list->model()->index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, notes);
+    control<QLineEdit>("txtFilName")->setText("typed.lvl");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, notes);
+    EXPECT_EQ(name(), "notes.txt");
+
+    control<QLineEdit>("txtFilName")->setText("typed.lvl");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, notes);
+    EXPECT_TRUE(list->selected().bytes.isEmpty());
+    EXPECT_EQ(name(), "typed.lvl");
 }
 
 struct PatternCase {
@@ -257,6 +323,35 @@ TEST_F(GHSLoadTest, EachDriveKeepsItsOwnFolder)
     EXPECT_EQ(name(), "A.ghs");
 }
 
+// Picking the drive that is already current changes nothing: the typed
+// name stays and no file is selected.
+TEST_F(GHSLoadTest, RepickingTheCurrentDriveChangesNothing)
+{
+    TempDir other;
+    open({root(), qpath(other.path())});
+    control<QLineEdit>("txtFilName")->setText("typed.lvl");
+    pickDrive(0);
+    EXPECT_EQ(name(), "typed.lvl");
+    EXPECT_TRUE(control<FileList>("filList")->selected().bytes.isEmpty());
+    EXPECT_EQ(label(), "");
+}
+
+// The drive list starts on the drive that holds the current folder, and
+// that folder is the one the drive comes back to.
+TEST_F(GHSLoadTest, StartsOnTheDriveOfTheCurrentFolderAndComesBackToIt)
+{
+    TempDir other;
+    CurrentFolder inSub(dir / "sub");
+    open({qpath(other.path()), root()});
+    EXPECT_EQ(control<QComboBox>("drvList")->currentIndex(), 1);
+    EXPECT_EQ(folders(), (QStringList{root(), "sub", "deeper"}));
+
+    pickDrive(0);
+    pickDrive(1);
+    EXPECT_EQ(folders(), (QStringList{root(), "sub", "deeper"}));
+    EXPECT_EQ(std::filesystem::current_path(), dir / "sub");
+}
+
 TEST_F(GHSLoadTest, AFolderThatCannotBeOpenedIsRefusedAndTheListsStay)
 {
     open();
@@ -270,6 +365,58 @@ TEST_F(GHSLoadTest, AFolderThatCannotBeOpenedIsRefusedAndTheListsStay)
     EXPECT_EQ(label(), "");
     EXPECT_FALSE(platform.endStatus);
 }
+
+#ifndef _WIN32
+// The rights of the user nobody for the life of the object, when this
+// process runs as root (rights do not stop root).
+class AsNobody {
+public:
+    AsNobody()
+        : root_(::geteuid() == 0)
+    {
+        if (root_) {
+            EXPECT_TRUE(::setegid(nobody) == 0 && ::seteuid(nobody) == 0);
+        }
+    }
+    ~AsNobody()
+    {
+        if (root_) {
+            EXPECT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
+        }
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+private:
+    static constexpr uid_t nobody = 65534;
+    bool root_;
+};
+
+// A folder that can be listed but not entered is refused like one that
+// cannot be read: were the lists to show it while the current folder stays
+// behind, a bare name picked from them would open a file of the folder
+// left.
+TEST_F(GHSLoadTest, AFolderThatListsButCannotBeEnteredIsRefused)
+{
+    std::filesystem::create_directory(dir / "locked");
+    dir.write("locked/LEVELS.LVL", "x");
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir / "locked", perms::owner_read | perms::group_read | perms::others_read);
+    open();
+    {
+        AsNobody nobody;
+        doubleClickFolder("locked");
+    }
+    std::filesystem::permissions(dir / "locked", perms::owner_all);
+    EXPECT_EQ(platform.errors, (std::vector<std::string>{"Cannot open the folder \"" + (dir / "locked").string() +
+                                                         "\": Permission denied."}));
+    EXPECT_EQ(folders(), (QStringList{root(), "empty", "locked", "sub"}));
+    EXPECT_EQ(files(), (QStringList{"LaserTank.lvl", "LEVELS.LVL", "notes.txt", "README"}));
+    EXPECT_EQ(std::filesystem::current_path(), dir.path());
+    EXPECT_EQ(name(), "(Select file below)");
+    EXPECT_EQ(label(), "");
+}
+#endif
 
 TEST_F(GHSLoadTest, ADriveThatCannotBeOpenedIsRefusedAndTheListsStay)
 {

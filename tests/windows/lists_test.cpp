@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "support/temp_folder.h"
 #include "windows/drives.h"
 #include "windows/file_list.h"
@@ -87,6 +89,32 @@ TEST(FolderListing, MissingFolderIsAnError)
     EXPECT_TRUE(error);
 }
 
+#ifdef __linux__
+std::size_t openDescriptors()
+{
+    const std::filesystem::directory_iterator fds("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
+}
+
+// Every read gives its folder's descriptor back, whether it could read the
+// folder or not.
+TEST(FolderListing, GivesEveryDescriptorBack)
+{
+    testing::TempDir dir;
+    dir.write("a.lvl", "x");
+    std::filesystem::create_directory(dir / "sub");
+    const QByteArray folder = QByteArray::fromStdString(dir.path().string());
+    const std::size_t before = openDescriptors();
+    for (int i = 0; i < 100; ++i) {
+        for (const QByteArray& name : {folder, folder + "/a.lvl", folder + "/missing"}) {
+            std::error_code error;
+            readFolder(name, error);
+        }
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}
+#endif
+
 TEST(Drives, MountedVolumesWithoutPseudoFileSystemsEachOnce)
 {
     const QList<Volume> volumes = {
@@ -118,6 +146,8 @@ TEST(Drives, TheDriveOfAFolderIsTheLongestRootItLiesIn)
     EXPECT_EQ(driveOf("/home/me/mnt/x", roots), "/home/me/mnt");
     EXPECT_EQ(driveOf("/homework", roots), "/");
     EXPECT_EQ(driveOf("/", roots), "/");
+    // A root that ends in a slash, as drive letters do.
+    EXPECT_EQ(driveOf("C:/Games", {"D:/", "C:/"}), "C:/");
 }
 
 TEST(Drives, ChainFromTheRootDown)

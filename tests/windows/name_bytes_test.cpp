@@ -102,6 +102,7 @@ TEST(ReadableName, ShowsUtf8AsSuchAndOtherBytesInTheGamesCodePage)
         {"\xE9t\xE9.lvl", u"été.lvl"_qs},
         {"\xFF.lvl", u"ÿ.lvl"_qs},
         {"\x80 \x9C", u"€ œ"_qs},
+        {"\x80.lvl", u"€.lvl"_qs},
         {"\xC3\xA9t\xC3\xA9.lvl", u"été.lvl"_qs},
         {"\xEF\xBF\xBD.lvl", u"\uFFFD.lvl"_qs},
         {"\xEF\xBB\xBFx", u"\uFEFFx"_qs},
