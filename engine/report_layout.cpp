@@ -22,12 +22,27 @@ std::size_t digitCount(std::uint64_t value)
     return count;
 }
 
+constexpr std::uint64_t powerOfTen(std::size_t exponent)
+{
+    return exponent == 0 ? 1 : 10 * powerOfTen(exponent - 1);
+}
+
 // Writes `value` in decimal digits right-aligned in `Width` columns at `at`;
 // a value with more digits takes as many columns as it needs. Returns the
-// end of what it wrote.
+// end of what it wrote. A value that fits, as every count and nearly every
+// level number does, is written digit by digit from the right.
 template <std::size_t Width>
 char* putNumber(char* at, std::uint64_t value)
 {
+    if (Width > 0 && value < powerOfTen(Width)) {
+        std::memset(at, ' ', Width);
+        char* digit = at + Width;
+        do {
+            *--digit = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        return at + Width;
+    }
     const std::size_t digits = digitCount(value);
     const std::size_t pad = digits < Width ? Width - digits : 0;
     std::memset(at, ' ', Width);
