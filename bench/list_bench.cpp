@@ -7,7 +7,7 @@
 // own: the time from starting the program until its file list's first
 // entry is on the screen, in that folder and in a folder of one file. What
 // the 100,000 files add to the start, the difference of the two, is set
-// against the floor measured in the same round.
+// against the floor measured in the same round (the fastest of three).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -139,7 +139,13 @@ bool measureStart(const fs::path& big, int rounds)
     for (int round = 0; round < rounds && !failed; ++round) {
         double f = 0, s = 0, b = 0;
         const std::function<void()> steps[] = {
-            [&] { f = secondsOf([&] { listRaw(big); }); },
+            [&] {
+                // The fastest of three, so that a slow spell does not
+                // flatter the program.
+                f = secondsOf([&] { listRaw(big); });
+                for (int again = 0; again < 2; ++again)
+                    f = std::min(f, secondsOf([&] { listRaw(big); }));
+            },
             [&] { s = server->timeStart(VARNOLO_PROGRAM, small.path()).value_or(-1); },
             [&] { b = server->timeStart(VARNOLO_PROGRAM, big).value_or(-1); },
         };
