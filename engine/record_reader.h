@@ -22,7 +22,8 @@ public:
 
     // Reads `block` from the file's byte `offset` on and returns how many
     // bytes the file had for it; the bytes beyond the end of the file read
-    // as zeros. Throws FileError when the file cannot be read.
+    // as zeros. Several threads may read one file so at once. Throws
+    // FileError when the file cannot be read.
     std::size_t readAt(std::span<std::uint8_t> block, std::uint64_t offset) const;
 
     // The open file's length in bytes now, whatever has become of its name;
