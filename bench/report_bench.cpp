@@ -1,6 +1,9 @@
 // Measures the whole report run against the floor of the same kind, in
-// interleaved rounds (see rounds.h), on generated level files of 1,000,000
-// levels, or of the sizes in VARNOLO_BENCH_LEVELS (e.g. "1000000,4000000"):
+// interleaved rounds (see rounds.h), on the real level set when it is there
+// (LaserTank.lvl and LaserTank.ghs in VARNOLO_GAME_DATA, its run repeated
+// within a round so that a round lasts long enough to time) and on
+// generated level files of 1,000,000 and 4,000,000 levels, or of the sizes
+// in VARNOLO_BENCH_LEVELS (e.g. "1000000"):
 //
 // - a report to a new name against reading both game files and writing as
 //   many bytes to a new file;
@@ -9,8 +12,9 @@
 //   report is; on ext4 a rename over a big file pays for discarding it;
 // - the short layout and a selective filter against the new-name floor.
 //
-// It also shows that the run's peak memory stays flat from 100,000 levels
-// to the largest size. Ratios are printed, not asserted: machines differ.
+// It also measures the run's peak memory against a process that does
+// nothing, at 100,000 levels and at the largest size. Ratios are printed
+// against their goals, not asserted: machines differ.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +35,7 @@
 #include <unistd.h>
 
 #include "engine/module1.h"
+#include "engine/records.h"
 #include "engine/report_file.h"
 #include "engine/report_run.h"
 #include "peak_memory.h"
@@ -55,6 +60,10 @@ using testing::TempDir;
 using testing::writeGameFiles;
 
 constexpr std::uint64_t smallCount = 100'000; // the small size of the memory check
+constexpr long maxAboveIdleKiB = 2048;
+constexpr long flatKiB = 64; // what counts as the same peak at both sizes
+constexpr int realRepeats = 100;           // runs of the real level set in a round
+constexpr double realGoal = 1.2;
 constexpr std::size_t floorBlockBytes = 1 << 20;
 
 enum class Filter { LongEveryLevel, ShortEveryLevel, LongHardAndDeadly };
@@ -154,6 +163,8 @@ struct Case {
     bool replace;
     fs::path report;      // written by the run
     fs::path floorOutput; // written by the floor
+    double goal;          // the highest ratio to the floor
+    int repeats = 1;      // runs in a round
     std::uint64_t reportBytes = 0;
 };
 
@@ -162,6 +173,8 @@ void skip(benchmark::State& state, const std::string& why)
     state.SkipWithError(why.c_str());
 }
 
+// A repeated run to a new name removes the file of the run before it, on
+// both sides alike.
 void floorRun(benchmark::State& state, const Case& c)
 {
     Block block;
@@ -170,13 +183,17 @@ void floorRun(benchmark::State& state, const Case& c)
         removeIfThere(c.floorOutput);
     try {
         for (auto _ : state) {
-            readAll(c.input->files.levels, block);
-            readAll(c.input->files.scores, block);
-            if (c.replace) {
-                writeNew(temp, block, c.reportBytes);
-                fs::rename(temp, c.floorOutput);
-            } else {
-                writeNew(c.floorOutput, block, c.reportBytes);
+            for (int repeat = 0; repeat < c.repeats; ++repeat) {
+                if (!c.replace && repeat > 0)
+                    removeIfThere(c.floorOutput);
+                readAll(c.input->files.levels, block);
+                readAll(c.input->files.scores, block);
+                if (c.replace) {
+                    writeNew(temp, block, c.reportBytes);
+                    fs::rename(temp, c.floorOutput);
+                } else {
+                    writeNew(c.floorOutput, block, c.reportBytes);
+                }
             }
         }
     } catch (const std::exception& error) {
@@ -189,9 +206,13 @@ void projectRun(benchmark::State& state, const Case& c)
     if (!c.replace)
         removeIfThere(c.report);
     for (auto _ : state) {
-        if (auto problem = runReport(c.input->files, c.filter, c.report)) {
-            skip(state, *problem);
-            break;
+        for (int repeat = 0; repeat < c.repeats; ++repeat) {
+            if (!c.replace && repeat > 0)
+                removeIfThere(c.report);
+            if (auto problem = runReport(c.input->files, c.filter, c.report)) {
+                skip(state, *problem);
+                return;
+            }
         }
     }
 }
@@ -228,7 +249,7 @@ std::vector<std::uint64_t> levelCounts()
                 counts.push_back(n);
     }
     if (counts.empty())
-        counts.push_back(1'000'000);
+        counts = {1'000'000, 4'000'000};
     return counts;
 }
 
@@ -237,8 +258,11 @@ std::vector<std::uint64_t> levelCounts()
 bool printMemory(const Input& small, const Input& big, const TempDir& folder)
 {
     const auto idle = childPeakKiB([] { return true; });
-    std::printf("\nPeak resident memory of the report run (a child doing nothing peaks at %ld KiB):\n",
-                idle.value_or(0));
+    if (!idle)
+        return false;
+    std::printf("\nPeak resident memory of the report run (a child doing nothing peaks at %ld KiB;\n"
+                "goal: at most %ld KiB above it, and the same at both sizes):\n",
+                *idle, maxAboveIdleKiB);
     for (const Filter filter : {Filter::LongEveryLevel, Filter::ShortEveryLevel}) {
         const auto peakOf = [&](const Input& input) {
             return childPeakKiB([&] { return !runReport(input.files, filter, folder / "peak.txt"); });
@@ -250,12 +274,33 @@ bool printMemory(const Input& small, const Input& big, const TempDir& folder)
             std::printf("  %-5s: a run failed\n", name);
             return false;
         }
-        std::printf("  %-5s: %llu levels %ld KiB, %llu levels %ld KiB, ratio %.2f (goal: flat)\n", name,
+        const long above = std::max(*smallPeak, *bigPeak) - *idle;
+        const bool flat = std::labs(*bigPeak - *smallPeak) <= flatKiB;
+        std::printf("  %-5s: %llu levels %ld KiB, %llu levels %ld KiB; %ld KiB above idle%s%s\n", name,
                     static_cast<unsigned long long>(small.count), *smallPeak,
-                    static_cast<unsigned long long>(big.count), *bigPeak,
-                    static_cast<double>(*bigPeak) / static_cast<double>(*smallPeak));
+                    static_cast<unsigned long long>(big.count), *bigPeak, above,
+                    above > maxAboveIdleKiB ? "  over the goal" : "", flat ? "" : "  not flat");
     }
     return true;
+}
+
+// The real level set copied into `folder`, or nothing when it is not there.
+std::unique_ptr<Input> realLevelSet(const fs::path& folder)
+{
+    const fs::path data = VARNOLO_GAME_DATA;
+    const fs::path levels = data / "LaserTank.lvl";
+    const fs::path scores = data / "LaserTank.ghs";
+    std::error_code error;
+    if (!fs::is_regular_file(levels, error) || !fs::is_regular_file(scores, error))
+        return nullptr;
+    // The score file keeps its lower-case extension, so that the run looks
+    // for it as it does for the game's own files.
+    fs::create_directory(folder);
+    auto input = std::make_unique<Input>(Input{fs::file_size(levels) / LevelRecord::size,
+                                               {folder / levels.filename(), folder / scores.filename()}});
+    fs::copy_file(levels, input->files.levels);
+    fs::copy_file(scores, input->files.scores);
+    return input;
 }
 
 int runAll()
@@ -273,30 +318,37 @@ int runAll()
     for (const auto& input : inputs)
         writeGameFiles(input->files, input->count);
     writeGameFiles(small.files, small.count);
+    const std::unique_ptr<Input> real = realLevelSet(folder / "real");
 
     std::vector<Case> cases;
+    const auto add = [&](const Input& input, const std::string& name, Filter filter, bool replace,
+                         double goal, int repeats) {
+        cases.push_back({name, &input, filter, replace, folder / ("report " + name + ".txt"),
+                         folder / ("floor " + name + ".txt"), goal, repeats});
+    };
+    if (real) {
+        const std::string times = " x" + std::to_string(realRepeats);
+        add(*real, "real long new" + times, Filter::LongEveryLevel, false, realGoal, realRepeats);
+        add(*real, "real long replace" + times, Filter::LongEveryLevel, true, realGoal, realRepeats);
+    } else {
+        std::printf("The real level set is not in %s: its cases are skipped.\n", VARNOLO_GAME_DATA);
+    }
     for (const auto& input : inputs) {
-        const std::string size = std::to_string(input->count);
-        const auto add = [&](const std::string& name, Filter filter, bool replace) {
-            const std::string full = name + " " + size;
-            cases.push_back({full, input.get(), filter, replace, folder / ("report " + full + ".txt"),
-                             folder / ("floor " + full + ".txt")});
-        };
-        add("long new", Filter::LongEveryLevel, false);
-        add("long replace", Filter::LongEveryLevel, true);
-        add("short new", Filter::ShortEveryLevel, false);
-        add("selective new", Filter::LongHardAndDeadly, false);
+        const std::string size = " " + std::to_string(input->count);
+        add(*input, "long new" + size, Filter::LongEveryLevel, false, 1.5, 1);
+        add(*input, "long replace" + size, Filter::LongEveryLevel, true, 1.5, 1);
+        add(*input, "short new" + size, Filter::ShortEveryLevel, false, 1.3, 1);
+        add(*input, "selective new" + size, Filter::LongHardAndDeadly, false, 1.3, 1);
     }
     for (Case& c : cases)
         prepare(c);
 
     std::vector<Measured> measured;
     for (const Case& c : cases) {
-        const double goal = c.filter == Filter::LongEveryLevel ? 1.3 : 1.2;
-        measured.push_back({c.name, goal, [&c](benchmark::State& s) { floorRun(s, c); },
+        measured.push_back({c.name, c.goal, [&c](benchmark::State& s) { floorRun(s, c); },
                             [&c](benchmark::State& s) { projectRun(s, c); }});
     }
-    const int rounds = roundCount(7);
+    const int rounds = roundCount(11);
     registerRounds(measured, rounds);
     RunTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);

@@ -1,7 +1,6 @@
 #include "engine/report_layout.h"
 
 #include <array>
-#include <charconv>
 #include <cstring>
 
 namespace varnolo {
@@ -14,24 +13,39 @@ constexpr std::size_t longNumberWidth = 5;
 constexpr std::size_t shortNumberWidth = 6;
 constexpr std::size_t countWidth = 5; // M and S
 
-std::size_t digitCount(std::uint64_t value)
+constexpr std::uint64_t powerOfTen(std::size_t exponent)
 {
-    std::size_t count = 1;
-    for (; value >= 10; value /= 10)
-        ++count;
-    return count;
+    return exponent == 0 ? 1 : 10 * powerOfTen(exponent - 1);
+}
+
+// Writes `value`'s decimal digits so that they end at `end`; returns where
+// they start.
+char* putDigitsBefore(char* end, std::uint64_t value)
+{
+    do {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
 }
 
 // Writes `value` in decimal digits right-aligned in `Width` columns at `at`;
 // a value with more digits takes as many columns as it needs. Returns the
-// end of what it wrote.
+// end of what it wrote. A value that fits, as every count and nearly every
+// level number does, goes straight into its columns.
 template <std::size_t Width>
 char* putNumber(char* at, std::uint64_t value)
 {
-    const std::size_t digits = digitCount(value);
-    const std::size_t pad = digits < Width ? Width - digits : 0;
-    std::memset(at, ' ', Width);
-    return std::to_chars(at + pad, at + pad + digits, value).ptr;
+    if (Width > 0 && value < powerOfTen(Width)) {
+        std::memset(at, ' ', Width);
+        putDigitsBefore(at + Width, value);
+        return at + Width;
+    }
+    std::array<char, maxDigits> digits;
+    const char* first = putDigitsBefore(digits.data() + digits.size(), value);
+    const auto count = static_cast<std::size_t>(digits.data() + digits.size() - first);
+    std::memcpy(at, first, count);
+    return at + count;
 }
 
 char* put(char* at, std::string_view text)

@@ -1,8 +1,11 @@
 #include "engine/report_run.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <new>
+#include <span>
 
-#include "engine/chunk_lister.h"
 #include "engine/file_error.h"
 #include "engine/names.h"
 #include "engine/native_path.h"
@@ -38,6 +41,64 @@ std::vector<std::filesystem::path> pathsOf(const GameFiles& files, const Derived
     return paths;
 }
 
+constexpr std::size_t recordsPerBlock = ReportRun::recordsPerBlock;
+
+// Reads go into buffers that start at a page boundary: the kernel copies a
+// large read into an unaligned buffer at a third of the speed.
+constexpr std::align_val_t pageAlignment{4096};
+
+struct PageFree {
+    void operator()(std::uint8_t* bytes) const { ::operator delete[](bytes, pageAlignment); }
+};
+
+using PageBytes = std::unique_ptr<std::uint8_t[], PageFree>;
+
+PageBytes pageBytes(std::size_t size)
+{
+    return PageBytes(static_cast<std::uint8_t*>(::operator new[](size, pageAlignment)));
+}
+
+// Lists the selected levels of the first `total` records, a block at a
+// time: the block's entries are put together in one buffer and written at
+// once. Returns the number of levels listed.
+std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::uint64_t total,
+                           bool wholeRecords, ReportFile& report)
+{
+    const PageBytes levelBlock = pageBytes(recordsPerBlock * LevelRecord::size);
+    const PageBytes scoreBlock = pageBytes(recordsPerBlock * ScoreRecord::size);
+    const bool longLayout = module.longLayout();
+    const std::size_t entryMax = longLayout ? longEntryMax : ShortLayout::entryMax;
+    const auto text = std::make_unique_for_overwrite<char[]>(recordsPerBlock * entryMax);
+    ShortLayout shortLayout;
+    std::uint64_t selected = 0;
+    for (std::uint64_t first = 0; first < total; first += recordsPerBlock) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(recordsPerBlock, total - first));
+        // A level file cut short while it is read would list blank levels.
+        if (files.levels.readAt({levelBlock.get(), count * LevelRecord::size}, first * LevelRecord::size) <
+            count * LevelRecord::size)
+            throw FileError(
+                fileProblem("read", "level file", files.levels.path(), "it became shorter while it was read"));
+        files.scores.readAt({scoreBlock.get(), count * ScoreRecord::size}, first * ScoreRecord::size);
+
+        char* at = text.get();
+        for (std::size_t i = 0; i < count; ++i) {
+            const LevelRecord level(std::span<const std::uint8_t, LevelRecord::size>(
+                levelBlock.get() + i * LevelRecord::size, LevelRecord::size));
+            const ScoreRecord score(std::span<const std::uint8_t, ScoreRecord::size>(
+                scoreBlock.get() + i * ScoreRecord::size, ScoreRecord::size));
+            if (!module.isSelected(level, score))
+                continue;
+            ++selected;
+            const std::uint64_t n = first + i + 1;
+            at = longLayout ? putLongEntry(at, n, level, score)
+                            : shortLayout.putEntry(at, n, wholeRecords && n == total);
+        }
+        if (at != text.get())
+            report.write({text.get(), static_cast<std::size_t>(at - text.get())});
+    }
+    return selected;
+}
+
 void writeReport(const std::string& levelFile, const DerivedNames& names, GameFiles& files,
                  const Module1& module, Platform& platform, ReportFile& report)
 {
@@ -47,43 +108,8 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
 
     const std::uint64_t length = files.levels.length();
     const std::uint64_t total = levelCount(length);
-    const bool wholeRecords = length % LevelRecord::size == 0;
-    const bool longLayout = module.longLayout();
-    ChunkLister lister(
-        files.levels, files.scores, total,
-        [&](ChunkLister::Chunk& chunk, const LevelRecord& level, const ScoreRecord& score, std::uint64_t n) {
-            if (!module.isSelected(level, score))
-                return;
-            ++chunk.selected;
-            if (longLayout)
-                chunk.end = putLongEntry(chunk.end, n, level, score);
-            else
-                chunk.numbers.push_back(n);
-        });
-
-    // The long layout's entries are written a chunk at a time; the short
-    // layout's, whose line ends depend on every entry before them, are put
-    // together here in order and written a block at a time.
-    constexpr std::size_t blockBytes = 1 << 20;
-    const auto block = std::make_unique_for_overwrite<char[]>(blockBytes + ShortLayout::entryMax);
-    char* at = block.get();
-    const auto writeBlock = [&] {
-        report.write({block.get(), static_cast<std::size_t>(at - block.get())});
-        at = block.get();
-    };
-    ShortLayout shortLayout;
-    std::uint64_t selected = 0;
-    while (const ChunkLister::Chunk* chunk = lister.next()) {
-        selected += chunk->selected;
-        if (longLayout)
-            report.write(chunk->entries());
-        for (const std::uint64_t n : chunk->numbers) {
-            at = shortLayout.putEntry(at, n, wholeRecords && n == total);
-            if (at - block.get() >= static_cast<std::ptrdiff_t>(blockBytes))
-                writeBlock();
-        }
-    }
-    writeBlock();
+    const std::uint64_t selected =
+        writeEntries(files, module, total, length % LevelRecord::size == 0, report);
 
     text.clear();
     appendFooter(text, selected, total, platform.dateTimeText());

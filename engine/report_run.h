@@ -10,6 +10,7 @@
 // dialogs). Error messages handed to Platform are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,11 @@ public:
 
 class ReportRun {
 public:
+    // Records read and listed at a time. Their level records are 288 whole
+    // pages and their score records 5, so that every read of either file
+    // starts at a page boundary, and the run's buffers stay under 2 MiB.
+    static constexpr std::size_t recordsPerBlock = 2048;
+
     ReportRun(Platform& platform, RunWindows& windows);
 
     // Runs the report for the level file `levelFile` (a bare name is taken

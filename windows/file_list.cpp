@@ -41,13 +41,17 @@ private:
 FilePattern::FilePattern(const QString& pattern)
 {
     for (const QString& one : pattern.split(u';', Qt::SkipEmptyParts)) {
-        patterns_.emplace_back(QRegularExpression::wildcardToRegularExpression(one.trimmed()),
+        const QString trimmed = one.trimmed();
+        everyName_ = everyName_ || trimmed == u"*.*" || trimmed == u"*";
+        patterns_.emplace_back(QRegularExpression::wildcardToRegularExpression(trimmed),
                                QRegularExpression::CaseInsensitiveOption);
     }
 }
 
 bool FilePattern::matches(const QString& name) const
 {
+    if (everyName_)
+        return true;
     // A name without a dot matches as if it ended in one, so that "*.*"
     // takes every name and "*." the names without an extension.
     const QString dotted = name.contains(u'.') ? QString() : name + u'.';
@@ -98,6 +102,11 @@ void FileList::setPattern(const QString& pattern)
 
 void FileList::refill()
 {
+    // The list shares the folder's names when the pattern takes them all.
+    if (pattern_.matchesEveryName()) {
+        model_->setNames(files_);
+        return;
+    }
     QList<ListedName> matching;
     matching.reserve(files_.size());
     for (const ListedName& file : files_) {

@@ -22,9 +22,12 @@ class FilePattern {
 public:
     explicit FilePattern(const QString& pattern);
     bool matches(const QString& name) const;
+    // Whether every name matches, as with "*.*" or "*".
+    bool matchesEveryName() const { return everyName_; }
 
 private:
     std::vector<QRegularExpression> patterns_;
+    bool everyName_ = false;
 };
 
 class FileList : public QListView {

@@ -135,24 +135,31 @@ void sortIgnoringCase(QList<ListedName>& names)
 {
     // Each name's key is made once: its case-folded text as UTF-8, whose
     // bytes compare as the text's characters do; short keys stay inside
-    // the string, so comparing them reads no other memory.
+    // the string, so comparing them reads no other memory. The sort moves
+    // keys and places only; the names are put in order once at the end.
     struct Keyed {
         std::string key;
-        ListedName name;
+        qsizetype place;
     };
+    ListedName* const name = names.data();
     std::vector<Keyed> keyed;
     keyed.reserve(static_cast<std::size_t>(names.size()));
-    for (ListedName& name : names)
-        keyed.push_back({foldedKey(name.text), std::move(name)});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keyed.push_back({foldedKey(name[i].text), i});
+    std::sort(keyed.begin(), keyed.end(), [name](const Keyed& a, const Keyed& b) {
         if (const int order = a.key.compare(b.key))
             return order < 0;
-        if (const int order = QStringView(a.name.text).compare(b.name.text))
+        const ListedName& first = name[a.place];
+        const ListedName& second = name[b.place];
+        if (const int order = QStringView(first.text).compare(second.text))
             return order < 0;
-        return a.name.bytes < b.name.bytes;
+        return first.bytes < second.bytes;
     });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        names[static_cast<qsizetype>(i)] = std::move(keyed[i].name);
+    QList<ListedName> sorted;
+    sorted.reserve(names.size());
+    for (const Keyed& k : keyed)
+        sorted.append(std::move(name[k.place]));
+    names = std::move(sorted);
 }
 
 } // namespace varnolo

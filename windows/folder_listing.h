@@ -15,6 +15,14 @@
 
 namespace varnolo {
 
+} // namespace varnolo
+
+// Both members move as plain bytes, so lists of names grow and sort by
+// moving memory rather than name by name.
+Q_DECLARE_TYPEINFO(varnolo::ListedName, Q_RELOCATABLE_TYPE);
+
+namespace varnolo {
+
 struct FolderListing {
     QList<ListedName> folders;
     QList<ListedName> files;

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PatternCase{"*.lvl", "LEVELS.LVL", true}, PatternCase{"*.lvl", "LaserTank.lvl", true},
                       PatternCase{"*.lvl", "LaserTank.ghs", false}, PatternCase{"*.lvl", "lvl", false},
                       PatternCase{"*.*", "README", true}, PatternCase{"*.*", "a.b.c", true},
+                      PatternCase{"*", "README", true}, PatternCase{"*.lvl; *.*", "notes", true},
                       PatternCase{"*.", "README", true}, PatternCase{"*.", "notes.txt", false},
                       PatternCase{"*.txt", "LEVELS_GHS.TXT", true}, PatternCase{"tour?.lv", "tour1.lv", true},
                       PatternCase{"tour?.lv", "tour.lv", false}, PatternCase{"*.lvl;*.ghs", "x.GHS", true},
