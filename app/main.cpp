@@ -34,9 +34,11 @@ int main(int argc, char* argv[])
         std::fputs("Varnolo needs a graphical desktop: set DISPLAY or WAYLAND_DISPLAY\n", stderr);
         return 1;
     }
-    // An interrupted report leaves nothing behind.
+    // An interrupted report leaves nothing behind. Qt's threads, started
+    // with the application, leave the interrupts to the main thread.
     varnolo::installInterruptCleanup();
     QApplication app(argc, argv);
+    varnolo::takeInterruptsHere();
     // The program ends when a handler says so, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     varnolo::QtPlatform platform;

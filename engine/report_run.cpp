@@ -1,6 +1,8 @@
 #include "engine/report_run.h"
 
 #include <memory>
+#include <new>
+#include <system_error>
 
 #include "engine/chunk_lister.h"
 #include "engine/file_error.h"
@@ -30,12 +32,12 @@ GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
     return {std::move(levels), std::move(scores)};
 }
 
-std::vector<std::filesystem::path> pathsOf(const GameFiles& files, const DerivedNames& names)
+ReadFiles readFilesOf(const GameFiles& files, const DerivedNames& names)
 {
-    std::vector<std::filesystem::path> paths{files.levels.path(), nativePath(names.scoreFile)};
+    ReadFiles read{{files.levels.id()}, nativePath(names.scoreFile)};
     if (files.scores.isPresent())
-        paths.push_back(files.scores.path());
-    return paths;
+        read.open.push_back(files.scores.id());
+    return read;
 }
 
 void writeReport(const std::string& levelFile, const DerivedNames& names, GameFiles& files,
@@ -45,7 +47,8 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
     appendHeader(text, levelFile, names.scoreFile);
     report.write(text);
 
-    const std::uint64_t length = files.levels.length();
+    const std::uint64_t length = files.levels.measure();
+    files.scores.measure();
     const std::uint64_t total = levelCount(length);
     const bool wholeRecords = length % LevelRecord::size == 0;
     const bool longLayout = module.longLayout();
@@ -115,17 +118,27 @@ std::optional<std::string> ReportRun::run(const std::string& levelFile)
     }
 
     platform_.setClipboardText(names.reportFile);
-    ReportFile report(pathsOf(*files, names));
+    ReportFile report(readFilesOf(*files, names));
     windows_.askReportFile(report);
     if (!report.isOpen()) {
         platform_.endProgram(statusDone);
         return std::nullopt;
     }
 
+    // Memory or a thread that cannot be had fails the run as a file that
+    // cannot be written does.
+    std::optional<std::string> failure;
     try {
         writeReport(levelFile, names, *files, module_, platform_, report);
     } catch (const FileError& error) {
-        platform_.showError(error.what());
+        failure = error.what();
+    } catch (const std::bad_alloc&) {
+        failure = report.abandon("there is not enough memory");
+    } catch (const std::system_error& error) {
+        failure = report.abandon(error.code().message());
+    }
+    if (failure) {
+        platform_.showError(*failure);
         platform_.endProgram(statusFailed);
         return std::nullopt;
     }

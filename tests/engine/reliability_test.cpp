@@ -40,9 +40,11 @@ using testing::TempDir;
 #ifndef _WIN32
 constexpr uid_t nobody = 65534;
 
-// Runs `body` in a child process, as the user nobody when this process runs
-// as root (rights do not stop root), and returns what the body returned.
-std::string asNobody(const std::function<std::string()>& body)
+// Runs `body` in a child process and returns what the body returned. With
+// `asNobody`, the child runs as the user nobody when this process runs as
+// root (rights do not stop root), in a current folder that nobody can
+// reach wherever the tests were started.
+std::string inChild(const std::function<std::string()>& body, bool asNobody = false)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -50,8 +52,8 @@ std::string asNobody(const std::function<std::string()>& body)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+        if (asNobody && (::chdir("/") != 0 || (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 ||
+                                                                      ::setgid(nobody) != 0 || ::setuid(nobody) != 0))))
             ::_exit(2);
         const std::string result = body();
         const bool sent =
@@ -68,6 +70,13 @@ std::string asNobody(const std::function<std::string()>& body)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     return result;
+}
+
+// A file without a name in `dir`, where its file system has them.
+int unnamedFileIn(const TempDir& dir)
+{
+    os::Folder folder;
+    return folder.open(dir.path()) ? os::createUnnamedIn(folder) : -1;
 }
 #endif
 
@@ -420,10 +429,12 @@ TEST_P(WithoutAccess, IsReportedAndWritesNothing)
     GetParam().prepare(dir);
     const auto before = dir.names();
     fs::permissions(dir.path(), GetParam().folderRights);
-    const std::string problem = asNobody([&] {
-        const auto problem = run();
-        return problem ? *problem : desktop.reportProblem.value_or("no problem");
-    });
+    const std::string problem = inChild(
+        [&] {
+            const auto problem = run();
+            return problem ? *problem : desktop.reportProblem.value_or("no problem");
+        },
+        true);
     fs::permissions(dir.path(), fs::perms::owner_all);
     for (const auto& entry : fs::directory_iterator(dir.path()))
         fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
@@ -543,6 +554,7 @@ private:
 [[noreturn]] void writeLongReport(const TempDir& dir, Writer writer, int channel, rlim_t sizeLimit)
 {
     installInterruptCleanup();
+    takeInterruptsHere();
     if (sizeLimit != RLIM_INFINITY) {
         rlimit limit{sizeLimit, sizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -607,7 +619,7 @@ protected:
     // Whether the run's report will have no name while it is written.
     bool unnamedReport(Writer writer) const
     {
-        return writer == Writer::Run && os::FileHandle(os::createUnnamed(dir.path().c_str()));
+        return writer == Writer::Run && os::FileHandle(unnamedFileIn(dir));
     }
 
     // Waits until the child has written some of the report.
