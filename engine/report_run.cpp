@@ -126,17 +126,24 @@ std::optional<std::string> ReportRun::run(const std::string& levelFile)
     }
 
     // Memory or a thread that cannot be had fails the run as a file that
-    // cannot be written does.
+    // cannot be written does. The message is made once the run's own memory
+    // is given back.
     std::optional<std::string> failure;
+    bool outOfMemory = false;
+    std::error_code systemError;
     try {
         writeReport(levelFile, names, *files, module_, platform_, report);
     } catch (const FileError& error) {
         failure = error.what();
     } catch (const std::bad_alloc&) {
-        failure = report.abandon("there is not enough memory");
+        outOfMemory = true;
     } catch (const std::system_error& error) {
-        failure = report.abandon(error.code().message());
+        systemError = error.code();
     }
+    if (outOfMemory)
+        failure = report.abandon("there is not enough memory");
+    else if (systemError)
+        failure = report.abandon(systemError.message());
     if (failure) {
         platform_.showError(*failure);
         platform_.endProgram(statusFailed);
