@@ -158,13 +158,27 @@ TEST(GHSFilter, AuthorAndInitialsAreCommittedInTheGameFilesCodePage)
         click(dialog, "chkAuthor");
         click(dialog, "chkInit");
         type(dialog, "txtAuthor", QStringLiteral("Jos\u00E9 M."));
-        type(dialog, "txtInit", QStringLiteral("ABCDE"));
+        type(dialog, "txtInit", QStringLiteral("\u20ACBCDE"));
         click(dialog, "cmdOK1");
     });
 
     const FilterSettings& s = module.settings();
     EXPECT_EQ(s.sAuthor, "Jos\xE9 M." + std::string(22, ' '));
-    EXPECT_EQ(s.sInit, "ABCD");
+    EXPECT_EQ(s.sInit, "\x80" "BCD");
+}
+
+// A character that the code page has not becomes "?", as Windows converts
+// it, not a control character.
+TEST(GHSFilter, CharactersTheCodePageHasNotAreCommittedAsQuestionMarks)
+{
+    Module1 module;
+    GHSFilter dialog(module);
+    runDialog(dialog, [&] {
+        click(dialog, "chkAuthor");
+        type(dialog, "txtAuthor", QStringLiteral("\u4E2D\u6587 \U0001F600"));
+        click(dialog, "cmdOK1");
+    });
+    EXPECT_EQ(module.settings().sAuthor, "?? ?" + std::string(25, ' '));
 }
 
 TEST(GHSFilter, EachOptionGroupHoldsOneSelection)
