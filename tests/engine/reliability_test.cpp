@@ -163,12 +163,14 @@ protected:
     std::string earlier; // the earlier report.txt, when the case keeps one
 };
 
+#ifndef _WIN32
 // The report a run of RunFixture writes, up to its date.
 bool isTheFullReport(const std::string& text)
 {
     return text.starts_with("File names:  LEVELS.LVL  &  LEVELS.GHS\r\n\r\n    1 One") &&
            text.ends_with("\r\nNumber of levels: 3 of 3.  Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n");
 }
+#endif
 
 #ifndef _WIN32 // Windows renames over no open file, nor removes the current folder
 // Files that change under the run while the filter dialog is open.
@@ -271,6 +273,34 @@ TEST(OpeningAGameFile, APipeSwappedInNeverHangs)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 }
 
+
+// The same for an earlier report whose write access is asked for.
+TEST(OpeningAReportFile, APipeSwappedInNeverHangs)
+{
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        std::atomic<bool> done = false;
+        std::thread swapper([&] {
+            while (!done) {
+                ::mkfifo((dir / "pipe").c_str(), 0600);
+                ::rename((dir / "pipe").c_str(), (dir / "report.txt").c_str());
+                dir.write("plain", "earlier");
+                ::rename((dir / "plain").c_str(), (dir / "report.txt").c_str());
+            }
+        });
+        for (int attempt = 0; attempt < 3000; ++attempt)
+            ReportFile({}, TempFiles::Named).open((dir / "report.txt").string());
+        done = true;
+        swapper.join();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+}
+
 #endif
 
 // Names.
@@ -363,9 +393,11 @@ TEST_P(ReportMode, IsTheEarlierReportsPermissionsOrANewFilesMode)
     const auto problem = report.open((dir / "report.txt").string());
     ::umask(savedUmask);
     ASSERT_EQ(problem, std::nullopt);
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        if (entry.path().filename() != "report.txt")
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename() != "report.txt") {
             EXPECT_EQ(entry.status().permissions(), c.expected) << entry.path();
+        }
+    }
     report.write("new");
     report.commit();
     EXPECT_EQ(dir.names(), std::vector<std::string>{"report.txt"});
@@ -877,27 +909,37 @@ struct FolderChangeCase {
     const char* landsIn;   // where the report is then, if anywhere
 };
 
-class ReportFolderChanged : public RunFixture, public ::testing::WithParamInterface<FolderChangeCase> {};
+class ReportFolderChanged : public RunFixture,
+                            public ::testing::WithParamInterface<std::tuple<FolderChangeCase, TempFiles>> {};
 
 TEST_P(ReportFolderChanged, KeepsTheReportWhereItWasAsked)
 {
+    const auto& [change, temps] = GetParam();
     fs::create_directory(dir / "sub");
-    ChangingDesktop changing;
-    changing.reportName = "sub/LEVELS.LVL";
-    changing.change = [this] { GetParam().change(dir); };
-    testing::CurrentFolder here(dir.path());
-    ReportRun run(changing, changing);
-    const auto problem = run.run("LEVELS.LVL");
-    EXPECT_EQ(outcomeOf(changing, problem), GetParam().expected);
-    if (*GetParam().landsIn) {
-        EXPECT_TRUE(isTheFullReport(dir.read(GetParam().landsIn))) << dir.read(GetParam().landsIn);
+    const std::string result = inChild([&] {
+        if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
+            ::_exit(30);
+        ChangingDesktop changing;
+        changing.reportName = "sub/LEVELS.LVL";
+        changing.change = [&] { change.change(dir); };
+        testing::CurrentFolder here(dir.path());
+        return outcomeOf(changing, ReportRun(changing, changing).run("LEVELS.LVL"));
+    });
+    EXPECT_EQ(result, change.expected);
+    if (*change.landsIn) {
+        EXPECT_TRUE(isTheFullReport(dir.read(change.landsIn))) << dir.read(change.landsIn);
     }
     EXPECT_EQ(dir.read("LEVELS.LVL"), level);
 }
 
+void PrintTo(const FolderChangeCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportFolderChanged,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         FolderChangeCase{"SwappedForALinkToTheGameFolder",
                          [](const TempDir& dir) {
                              fs::rename(dir / "sub", dir / "sub.old");
@@ -912,7 +954,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "status 1\nCannot write the report file \"sub/LEVELS.LVL\": it is one of the game files "
                          "being read.",
                          ""}),
-    [](const auto& info) { return info.param.name; });
+        ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == TempFiles::Named ? "Named" : "Unnamed");
+    });
 
 // A bare report name in a folder whose path is longer than the system's
 // limit: the name is never made absolute.
@@ -978,6 +1024,7 @@ INSTANTIATE_TEST_SUITE_P(
                           RefusalCase{"UnnamedFilesAnswerInvalid", testing::refusedUnnamedFiles(EINVAL)},
                           // As for a user without the right to link by descriptor.
                           RefusalCase{"NoLinkByDescriptor", {{SYS_linkat, 4, AT_EMPTY_PATH, ENOENT}}},
+                          RefusalCase{"NoProc", {{SYS_linkat, 4, AT_SYMLINK_FOLLOW, ENOENT}}},
                           // As without /proc, in a chroot or a small container.
                           RefusalCase{"NoWayToNameAnUnnamedFile", {{SYS_linkat, -1, 0, ENOENT}}}),
         ::testing::Bool()),
@@ -1010,14 +1057,17 @@ public:
     }
 };
 
-class FailingClose : public RunFixture, public ::testing::WithParamInterface<TempFiles> {};
+class FailingClose : public RunFixture, public ::testing::WithParamInterface<std::tuple<TempFiles, bool>> {};
 
 // A file system that reports a lost write only when the file is closed (NFS).
 TEST_P(FailingClose, IsAWriteError)
 {
-    writeEarlierReport();
+    const auto [temps, replacing] = GetParam();
+    if (replacing)
+        writeEarlierReport();
+    const auto before = dir.names();
     const std::string result = inChild([&] {
-        if (GetParam() == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
+        if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
             ::_exit(30);
         RefusingDesktop refusing;
         refusing.calls = {{SYS_close, -1, 0, EIO}};
@@ -1025,11 +1075,16 @@ TEST_P(FailingClose, IsAWriteError)
         return outcomeOf(refusing, ReportRun(refusing, refusing).run("LEVELS.LVL"));
     });
     EXPECT_EQ(result, "status 1\nCannot write the report file \"report.txt\": Input/output error.");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+    EXPECT_EQ(dir.names(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailingClose, ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
-                         [](const auto& info) { return info.param == TempFiles::Named ? "Named" : "Unnamed"; });
+INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
+                         ::testing::Combine(::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == TempFiles::Named ? "Named" : "Unnamed") +
+                                    (std::get<1>(info.param) ? "Replacing" : "New");
+                         });
 
 // A file-size limit that falls inside the footer: the write that reaches it
 // is cut short, and the rest must be written or fail.
@@ -1209,6 +1264,9 @@ private:
 
 TEST_F(RunFixture, AddressSpaceLimitEndsTheRunCleanly)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the program when memory runs out";
+#endif
     writeEarlierReport();
     const std::string result = inChild([&] {
         LimitingDesktop limiting;
