@@ -83,7 +83,7 @@ int errnoOf(DWORD error)
 
 FileKind kindOf(unsigned short mode)
 {
-    return (mode & _S_IFMT) == _S_IFREG ? FileKind::Regular
+    return (mode & _S_IFMT) == _S_IFREG   ? FileKind::Regular
            : (mode & _S_IFMT) == _S_IFDIR ? FileKind::Folder
                                           : FileKind::Other;
 }
@@ -253,7 +253,8 @@ int createNewIn(const Folder& folder, const std::filesystem::path& name)
 
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::MoveFileExW((folder.path() / from).c_str(), (folder.path() / to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (::MoveFileExW((folder.path() / from).c_str(), (folder.path() / to).c_str(),
+                      MOVEFILE_REPLACE_EXISTING))
         return true;
     errno = errnoOf(::GetLastError());
     return false;
@@ -397,7 +398,8 @@ bool flush(int fd)
 
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
 {
-    FileHandle file(::openat(folder.fd(), name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    FileHandle file(
+        ::openat(folder.fd(), name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     return static_cast<bool>(file);
 }
 
@@ -428,7 +430,8 @@ bool nameUnnamedIn(int fd, const Folder& folder, const std::filesystem::path& na
 
 int createNewIn(const Folder& folder, const std::filesystem::path& name)
 {
-    return ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, newFileMode);
+    return ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                    newFileMode);
 }
 
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to)

@@ -65,9 +65,15 @@ public:
     explicit operator bool() const;
 
 #ifdef _WIN32
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const
+    {
+        return path_;
+    }
 #else
-    int fd() const { return fd_.fd(); }
+    int fd() const
+    {
+        return fd_.fd();
+    }
 #endif
 
 private:

@@ -80,6 +80,7 @@ bool writeAll(int fd, std::string_view text)
 // what is there now, if anything.
 struct ReportFile::Target {
     os::Folder folder;
+    fs::path shownFolder; // the folder as messages name it
     fs::path base;
     std::optional<os::FileInfo> existing;
 };
@@ -110,6 +111,7 @@ std::optional<std::string> ReportFile::open(const std::string& name)
 
     name_ = name;
     folder_ = std::move(target.folder);
+    shownFolder_ = std::move(target.shownFolder);
     base_ = std::move(target.base);
     // A replaced report keeps the permissions of the earlier one, never its
     // setuid, setgid or sticky bits; a new one has those of any new file.
@@ -129,6 +131,7 @@ std::optional<std::string> ReportFile::resolve(const fs::path& name, Target& tar
     auto [folder, base] = splitName(name);
     if (!target.folder.open(folder))
         return folderProblem();
+    target.shownFolder = folder;
     for (int links = 0;; ++links) {
         if (isFolderName(base)) {
             os::Folder named;
@@ -162,6 +165,7 @@ std::optional<std::string> ReportFile::resolve(const fs::path& name, Target& tar
             if (!next.open(target.folder, linkFolder))
                 return folderProblem();
             target.folder = std::move(next);
+            target.shownFolder = target.shownFolder / linkFolder; // an absolute one replaces it
         }
         base = linkBase;
     }
@@ -182,8 +186,9 @@ std::optional<std::string> ReportFile::problemWith(const Target& target) const
         os::Folder scoreFolder;
         os::FileInfo scoreFolderInfo;
         os::FileInfo folderInfo;
-        if (scoreBase == target.base && scoreFolder.open(scoreFolderName) && scoreFolder.describe(scoreFolderInfo) &&
-            target.folder.describe(folderInfo) && scoreFolderInfo.id == folderInfo.id)
+        if (scoreBase == target.base && scoreFolder.open(scoreFolderName) &&
+            scoreFolder.describe(scoreFolderInfo) && target.folder.describe(folderInfo) &&
+            scoreFolderInfo.id == folderInfo.id)
             return "it is the name of the level file's score file";
     }
     // Asks for write access without creating the file or waiting on it.
@@ -277,7 +282,8 @@ void ReportFile::commit()
         // Else it gets a hidden name first, then takes the report's name in
         // one step as a named one does. A system that can name no unnamed
         // file (Linux without /proc) gets a named copy of it.
-        if (createNamedTemp([this](const fs::path& name) { return os::nameUnnamedIn(temp_.fd(), folder_, name); }))
+        if (createNamedTemp(
+                [this](const fs::path& name) { return os::nameUnnamedIn(temp_.fd(), folder_, name); }))
             copyUnnamed();
     }
     if (!temp_.close())
@@ -323,8 +329,7 @@ std::string ReportFile::discard()
     std::string note;
     if (!tempName_.empty()) {
         if (!os::removeIn(folder_, tempName_))
-            note = " The unfinished report \"" +
-                   shownName(nameBytes(nativePath(name_).parent_path() / tempName_)) +
+            note = " The unfinished report \"" + shownName(nameBytes(shownFolder_ / tempName_)) +
                    "\" could not be removed: " + lastErrorReason() + ".";
         clearUnfinishedFile();
         tempName_.clear();

@@ -72,7 +72,8 @@ private:
     std::optional<std::string> problemWith(const Target& target) const;
     bool isGameFile(const os::FileInfo& info) const;
     std::optional<std::string> createTemp(TempFiles temps);
-    std::optional<std::string> createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create);
+    std::optional<std::string>
+    createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create);
     void copyUnnamed();
     void checkNoGameFile();
     std::string discard();
@@ -82,9 +83,10 @@ private:
     TempFiles temps_;
     std::string name_;
     os::Folder folder_;
-    std::filesystem::path base_;     // the report's name in folder_
-    std::optional<unsigned> mode_;   // the earlier report's permissions
-    std::filesystem::path tempName_; // in folder_; empty while the file has no name
+    std::filesystem::path shownFolder_; // folder_ as messages name it
+    std::filesystem::path base_;        // the report's name in folder_
+    std::optional<unsigned> mode_;      // the earlier report's permissions
+    std::filesystem::path tempName_;    // in folder_; empty while the file has no name
     os::FileHandle temp_;
     int stream_ = -1; // not owned
 };

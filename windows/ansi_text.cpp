@@ -18,8 +18,9 @@ std::optional<char> ansiByte(char32_t c)
     const QString text = QString::fromUcs4(&c, 1);
     char byte[4];
     BOOL usedDefault = FALSE;
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(text.utf16()),
-                                         static_cast<int>(text.size()), byte, sizeof byte, nullptr, &usedDefault);
+    const int size =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(text.utf16()),
+                            static_cast<int>(text.size()), byte, sizeof byte, nullptr, &usedDefault);
     if (size != 1 || usedDefault)
         return std::nullopt;
     return byte[0];
@@ -59,9 +60,11 @@ std::string toAnsi(const QString& text)
         return {};
     const auto wide = reinterpret_cast<LPCWCH>(text.utf16());
     const int length = static_cast<int>(text.size());
-    std::string bytes(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr)),
-                      '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide, length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    std::string bytes(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr)),
+        '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide, length, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                        nullptr);
     return bytes;
 }
 

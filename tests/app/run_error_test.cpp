@@ -42,7 +42,8 @@ TEST(RunError, MemoryThatCannotBeHadShowsInAMessageBox)
         }
     });
     EXPECT_FALSE(ReportRun(platform, windows).run("LEVELS.LVL"));
-    EXPECT_EQ(shown.toStdString(), "Cannot write the report file \"report.txt\": there is not enough memory.");
+    EXPECT_EQ(shown.toStdString(),
+              "Cannot write the report file \"report.txt\": there is not enough memory.");
     EXPECT_EQ(platform.endStatus, 1);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.LVL", "report.txt"}));
     EXPECT_EQ(dir.read("report.txt"), "earlier report");

@@ -292,9 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"-o", "LEVELS.LVL/../report.txt", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"LEVELS.LVL/../report.txt\": the folder it names is a file."},
-        BadCase{{"-o", "ALONE.GHS", "ALONE.LVL"},
-                1,
-                "Cannot create the report file \"ALONE.GHS\": it is the name of the level file's score file."},
+        BadCase{
+            {"-o", "ALONE.GHS", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.GHS\": it is the name of the level file's score file."},
         BadCase{{"--author", "\u4E2D", "LEVELS.LVL"},
                 2,
                 "'\u4E2D' in --author cannot be written in the game files' code page"},
@@ -323,11 +324,13 @@ TEST(ReportCommandLine, TextNotInTheLocalesEncodingIsAUsageError)
 {
     TempDir dir;
     writeGame(dir);
-    const std::string command = "cd '" + dir.path().string() + "' && LC_ALL=C.UTF-8 '" VARNOLO_REPORT_PROGRAM
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && LC_ALL=C.UTF-8 '" VARNOLO_REPORT_PROGRAM
                                 "' --author 'Zo\xEB' LEVELS.LVL 2>errors.txt";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
-    EXPECT_TRUE(dir.read("errors.txt").starts_with("varnolo-report: --author is not text in the locale's encoding\n"))
+    EXPECT_TRUE(
+        dir.read("errors.txt").starts_with("varnolo-report: --author is not text in the locale's encoding\n"))
         << dir.read("errors.txt");
     EXPECT_FALSE(std::filesystem::exists(dir / "LEVELS_GHS.TXT"));
 }
@@ -338,11 +341,12 @@ TEST(ReportCommandLine, StandardOutputClosedEndsWithStatus1)
     TempDir dir;
     writeGame(dir);
     const std::string level = dir.read("LEVELS.LVL");
-    const std::string command = "cd '" + dir.path().string() + "' && '" VARNOLO_REPORT_PROGRAM
-                                "' -o - LEVELS.LVL >&- 2>errors.txt";
+    const std::string command =
+        "cd '" + dir.path().string() + "' && '" VARNOLO_REPORT_PROGRAM "' -o - LEVELS.LVL >&- 2>errors.txt";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(dir.read("errors.txt"), "varnolo-report: Cannot write the report: standard output is closed.\n");
+    EXPECT_EQ(dir.read("errors.txt"),
+              "varnolo-report: Cannot write the report: standard output is closed.\n");
     EXPECT_EQ(dir.read("LEVELS.LVL"), level);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"ALONE.LVL", "LEVELS.GHS", "LEVELS.LVL", "errors.txt"}));
 }

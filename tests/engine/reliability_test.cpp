@@ -64,8 +64,9 @@ std::string inChild(const std::function<std::string()>& body, bool asNobody = fa
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (asNobody && (::chdir("/") != 0 || (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 ||
-                                                                      ::setgid(nobody) != 0 || ::setuid(nobody) != 0))))
+        if (asNobody &&
+            (::chdir("/") != 0 || (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 ||
+                                                        ::setgid(nobody) != 0 || ::setuid(nobody) != 0))))
             ::_exit(2);
         const std::string result = body();
         const bool sent =
@@ -143,7 +144,10 @@ protected:
         return run.run(levelName);
     }
 
-    std::string outcome(const std::optional<std::string>& problem) const { return outcomeOf(desktop, problem); }
+    std::string outcome(const std::optional<std::string>& problem) const
+    {
+        return outcomeOf(desktop, problem);
+    }
 
 #ifndef _WIN32
     // The run in a child process, after `setup` there.
@@ -273,7 +277,6 @@ TEST(OpeningAGameFile, APipeSwappedInNeverHangs)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 }
 
-
 // The same for an earlier report whose write access is asked for.
 TEST(OpeningAReportFile, APipeSwappedInNeverHangs)
 {
@@ -384,7 +387,8 @@ TEST_P(ReportMode, IsTheEarlierReportsPermissionsOrANewFilesMode)
     if (c.earlier) {
         dir.write("report.txt", "earlier");
         if (::geteuid() == 0) {
-            ASSERT_EQ(::chown((dir / "report.txt").c_str(), nobody, nobody), 0); // set-user-ID of another user
+            ASSERT_EQ(::chown((dir / "report.txt").c_str(), nobody, nobody),
+                      0); // set-user-ID of another user
         }
         fs::permissions(dir / "report.txt", *c.earlier);
     }
@@ -408,17 +412,19 @@ TEST_P(ReportMode, IsTheEarlierReportsPermissionsOrANewFilesMode)
 constexpr fs::perms rw_r_____ = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
 constexpr fs::perms rw_r__r__ = rw_r_____ | fs::perms::others_read;
 constexpr fs::perms rw_______ = fs::perms::owner_read | fs::perms::owner_write;
-constexpr fs::perms everyBit = fs::perms::all | fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit;
+constexpr fs::perms everyBit =
+    fs::perms::all | fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportMode,
-    ::testing::Values(ModeCase{"ReplacedKeepsItsMode", rw_r_____, 022, rw_r_____, TempFiles::PreferUnnamed},
-                      ModeCase{"ReplacedKeepsItsModeNamed", rw_r_____, 022, rw_r_____, TempFiles::Named},
-                      ModeCase{"ReplacedDropsSetIdAndSticky", everyBit, 022, fs::perms::all, TempFiles::PreferUnnamed},
-                      ModeCase{"ReplacedDropsSetIdAndStickyNamed", everyBit, 022, fs::perms::all, TempFiles::Named},
-                      ModeCase{"NewUnderUmask022", std::nullopt, 022, rw_r__r__, TempFiles::PreferUnnamed},
-                      ModeCase{"NewUnderUmask022Named", std::nullopt, 022, rw_r__r__, TempFiles::Named},
-                      ModeCase{"NewUnderUmask077", std::nullopt, 077, rw_______, TempFiles::PreferUnnamed}),
+    ::testing::Values(
+        ModeCase{"ReplacedKeepsItsMode", rw_r_____, 022, rw_r_____, TempFiles::PreferUnnamed},
+        ModeCase{"ReplacedKeepsItsModeNamed", rw_r_____, 022, rw_r_____, TempFiles::Named},
+        ModeCase{"ReplacedDropsSetIdAndSticky", everyBit, 022, fs::perms::all, TempFiles::PreferUnnamed},
+        ModeCase{"ReplacedDropsSetIdAndStickyNamed", everyBit, 022, fs::perms::all, TempFiles::Named},
+        ModeCase{"NewUnderUmask022", std::nullopt, 022, rw_r__r__, TempFiles::PreferUnnamed},
+        ModeCase{"NewUnderUmask022Named", std::nullopt, 022, rw_r__r__, TempFiles::Named},
+        ModeCase{"NewUnderUmask077", std::nullopt, 077, rw_______, TempFiles::PreferUnnamed}),
     [](const auto& info) { return info.param.name; });
 
 struct TooLongCase {
@@ -905,8 +911,8 @@ public:
 struct FolderChangeCase {
     const char* name;
     std::function<void(const TempDir&)> change;
-    std::string expected;  // the outcome
-    const char* landsIn;   // where the report is then, if anywhere
+    std::string expected; // the outcome
+    const char* landsIn;  // where the report is then, if anywhere
 };
 
 class ReportFolderChanged : public RunFixture,
@@ -939,21 +945,22 @@ void PrintTo(const FolderChangeCase& row, std::ostream* os)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportFolderChanged,
-    ::testing::Combine(::testing::Values(
-        FolderChangeCase{"SwappedForALinkToTheGameFolder",
-                         [](const TempDir& dir) {
-                             fs::rename(dir / "sub", dir / "sub.old");
-                             fs::create_directory_symlink(".", dir / "sub");
-                         },
-                         "status 0", "sub.old/LEVELS.LVL"},
-        FolderChangeCase{"Renamed",
-                         [](const TempDir& dir) { fs::rename(dir / "sub", dir / "moved"); }, "status 0",
-                         "moved/LEVELS.LVL"},
-        FolderChangeCase{"GameFileLinkedUnderTheReportsName",
-                         [](const TempDir& dir) { fs::create_hard_link(dir / "LEVELS.LVL", dir / "sub/LEVELS.LVL"); },
-                         "status 1\nCannot write the report file \"sub/LEVELS.LVL\": it is one of the game files "
-                         "being read.",
-                         ""}),
+    ::testing::Combine(
+        ::testing::Values(
+            FolderChangeCase{"SwappedForALinkToTheGameFolder",
+                             [](const TempDir& dir) {
+                                 fs::rename(dir / "sub", dir / "sub.old");
+                                 fs::create_directory_symlink(".", dir / "sub");
+                             },
+                             "status 0", "sub.old/LEVELS.LVL"},
+            FolderChangeCase{"Renamed", [](const TempDir& dir) { fs::rename(dir / "sub", dir / "moved"); },
+                             "status 0", "moved/LEVELS.LVL"},
+            FolderChangeCase{
+                "GameFileLinkedUnderTheReportsName",
+                [](const TempDir& dir) { fs::create_hard_link(dir / "LEVELS.LVL", dir / "sub/LEVELS.LVL"); },
+                "status 1\nCannot write the report file \"sub/LEVELS.LVL\": it is one of the game files "
+                "being read.",
+                ""}),
         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
@@ -1040,8 +1047,9 @@ TEST_F(RunFixture, EveryHiddenNameTakenIsSaidSo)
         if (!testing::refuseCalls(refused))
             ::_exit(30);
     });
-    EXPECT_EQ(result, "status 0\nCannot create the report file \"report.txt\": every hidden name tried for the "
-                      "unfinished report in its folder was taken.");
+    EXPECT_EQ(result,
+              "status 0\nCannot create the report file \"report.txt\": every hidden name tried for the "
+              "unfinished report in its folder was taken.");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
 }
 
@@ -1082,7 +1090,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
                          ::testing::Combine(::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
                                             ::testing::Bool()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == TempFiles::Named ? "Named" : "Unnamed") +
+                             return std::string(std::get<0>(info.param) == TempFiles::Named ? "Named"
+                                                                                            : "Unnamed") +
                                     (std::get<1>(info.param) ? "Replacing" : "New");
                          });
 
@@ -1158,9 +1167,10 @@ TEST_P(AppendOnlyFolderStuck, NamesTheFileItLeaves)
         if (!GetParam().unnamedFiles && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
             ::_exit(30);
     });
-    const std::regex expected("status 1\nCannot write the report file \"report.txt\": Operation not permitted\\. "
-                              "The unfinished report \"(\\.varnolo-[0-9]{6}\\.part)\" could not be removed: "
-                              "Operation not permitted\\.");
+    const std::regex expected(
+        "status 1\nCannot write the report file \"report.txt\": Operation not permitted\\. "
+        "The unfinished report \"(\\.varnolo-[0-9]{6}\\.part)\" could not be removed: "
+        "Operation not permitted\\.");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(result, match, expected)) << result;
     std::vector<std::string> names{"LEVELS.GHS", "LEVELS.LVL", match[1]};
@@ -1225,7 +1235,10 @@ INSTANTIATE_TEST_SUITE_P(
             ResourceCase{"Memory", [] { throw std::bad_alloc(); },
                          "Cannot write the report file \"report.txt\": there is not enough memory."},
             ResourceCase{"Thread",
-                         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+                         [] {
+                             throw std::system_error(
+                                 std::make_error_code(std::errc::resource_unavailable_try_again));
+                         },
                          "Cannot write the report file \"report.txt\": Resource temporarily unavailable."}),
         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
     [](const auto& info) {

@@ -164,7 +164,8 @@ TEST(GHSFilter, AuthorAndInitialsAreCommittedInTheGameFilesCodePage)
 
     const FilterSettings& s = module.settings();
     EXPECT_EQ(s.sAuthor, "Jos\xE9 M." + std::string(22, ' '));
-    EXPECT_EQ(s.sInit, "\x80" "BCD");
+    EXPECT_EQ(s.sInit, "\x80"
+                       "BCD");
 }
 
 // A character that the code page has not becomes "?", as Windows converts
