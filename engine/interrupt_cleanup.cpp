@@ -25,7 +25,9 @@ using NameChar = char;
 
 // Written only while `armed` is 0; the handler reads them only when it is 1.
 std::array<NameChar, 8192> unfinished{};
-int unfinishedFolder = -1;
+#ifndef _WIN32
+int unfinishedFolder = -1; // the folder `unfinished` is in
+#endif
 volatile std::sig_atomic_t armed = 0;
 
 void removeUnfinished()
@@ -55,9 +57,6 @@ void catchInterrupt(int signal)
 {
     std::signal(signal, removeUnfinishedAndEnd);
 }
-
-void ignoreFileSizeLimit()
-{}
 
 #else
 
