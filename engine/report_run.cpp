@@ -130,7 +130,7 @@ std::optional<std::string> ReportRun::run(const std::string& levelFile)
     // is given back.
     std::optional<std::string> failure;
     bool outOfMemory = false;
-    std::error_code systemError;
+    std::optional<std::error_code> systemError;
     try {
         writeReport(levelFile, names, *files, module_, platform_, report);
     } catch (const FileError& error) {
@@ -143,7 +143,7 @@ std::optional<std::string> ReportRun::run(const std::string& levelFile)
     if (outOfMemory)
         failure = report.abandon("there is not enough memory");
     else if (systemError)
-        failure = report.abandon(systemError.message());
+        failure = report.abandon(systemError->message());
     if (failure) {
         platform_.showError(*failure);
         platform_.endProgram(statusFailed);
