@@ -4,11 +4,17 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace varnolo {
 
+// A character that the code page cannot hold becomes "?", as Windows'
+// own conversion makes it.
 std::string toAnsi(const QString& text);
 QString fromAnsi(const std::string& bytes);
+
+// The first character of `text` that the code page cannot hold, if any.
+std::optional<QString> firstUnwritable(const QString& text);
 
 } // namespace varnolo

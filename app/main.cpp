@@ -18,7 +18,8 @@ int main(int argc, char* argv[])
         std::fputs("Varnolo needs a graphical desktop: set DISPLAY or WAYLAND_DISPLAY\n", stderr);
         return 1;
     }
-    // An interrupted report leaves nothing behind.
+    // An interrupted report leaves nothing behind. Qt's threads, started
+    // with the application, leave the interrupts to the main thread.
     varnolo::installInterruptCleanup();
     // A style the user names on the command line wins over Fusion.
     const bool styleGiven = varnolo::namesStyle(argc, argv);
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     // Docks and window lists match the window with its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.varnolo.Varnolo"));
     varnolo::useDesignFace(styleGiven);
+    varnolo::takeInterruptsHere();
     // The program ends when a handler says so, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     varnolo::QtPlatform platform;

@@ -33,6 +33,24 @@ std::string gameText(const QString& argument)
     return toAnsi(QString::fromLocal8Bit(argument.toLatin1()));
 }
 
+// Why the value of `--option` cannot be compared with the game files' texts,
+// if it cannot: a text that is not in the user's encoding, or a character
+// that the files' code page has not.
+std::optional<std::string> textProblem(const QCommandLineParser& parser, const QString& option)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const QByteArray bytes = parser.value(option).toLatin1();
+    const QString text = QString::fromLocal8Bit(bytes);
+    const std::string name = "--" + option.toStdString();
+    if (text.toLocal8Bit() != bytes) // bytes that are no characters came back as U+FFFD
+        return name + " is not text in the locale's encoding";
+    if (const auto character = firstUnwritable(text))
+        return "'" + character->toLocal8Bit().toStdString() + "' in " + name +
+               " cannot be written in the game files' code page";
+    return std::nullopt;
+}
+
 struct Threshold {
     const char* option;
     bool FilterDialogValues::*box;
@@ -187,6 +205,15 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser)
         return usageError(*problem);
     if (auto problem = conflict(parser, "long", "short"))
         return usageError(*problem);
+
+    for (const char* option : {"author", "initials"}) {
+        if (auto problem = textProblem(parser, QString::fromLatin1(option)))
+            return usageError(*problem);
+    }
+    for (const Threshold& threshold : thresholds) {
+        if (auto problem = textProblem(parser, QString::fromLatin1(threshold.option)))
+            return usageError(*problem);
+    }
 
     ReportOptions options;
     FilterDialogValues& values = options.filter;

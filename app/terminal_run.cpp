@@ -1,9 +1,11 @@
 #include "app/terminal_run.h"
 
 #include <cstdio>
-#ifdef _WIN32
 #include <fcntl.h>
+#ifdef _WIN32
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "app/footer_date.h"
@@ -13,6 +15,17 @@ namespace varnolo {
 namespace {
 
 constexpr int standardOutput = 1;
+
+bool outputClosed = false;
+
+bool isOpen(int fd)
+{
+#ifdef _WIN32
+    return ::_get_osfhandle(fd) != -1;
+#else
+    return ::fcntl(fd, F_GETFD) != -1;
+#endif
+}
 
 // The report's lines already end in CR LF: standard output must pass its
 // bytes unchanged.
@@ -25,6 +38,17 @@ int binaryStandardOutput()
 }
 
 } // namespace
+
+void holdStandardStreams()
+{
+    outputClosed = !isOpen(standardOutput);
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (!isOpen(fd) && ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd)
+            break;
+    }
+#endif
+}
 
 std::string TerminalPlatform::dateTimeText()
 {
@@ -59,6 +83,11 @@ FilterAnswer TerminalRunWindows::askFilter(Module1& module)
 void TerminalRunWindows::askReportFile(ReportFile& report)
 {
     if (options_.reportFile == "-") {
+        if (outputClosed) {
+            platform_.showError("Cannot write the report: standard output is closed.");
+            platform_.endProgram(statusFailed);
+            return;
+        }
         report.openStream(binaryStandardOutput(), "standard output");
         return;
     }

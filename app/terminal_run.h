@@ -10,6 +10,11 @@
 
 namespace varnolo {
 
+// Called first in main: notes whether standard output is open, and where a
+// standard stream is closed lets /dev/null take its number, so that no file
+// the program opens later is taken for it.
+void holdStandardStreams();
+
 class TerminalPlatform : public Platform {
 public:
     // There is no clipboard in a terminal: the suggested name is not needed.

@@ -19,10 +19,12 @@ constexpr int statusUsage = 2;
 
 int main(int argc, char* argv[])
 {
+    varnolo::holdStandardStreams();
     // An interrupted report leaves nothing behind.
     varnolo::installInterruptCleanup();
     const std::vector<std::string> arguments(argv, argv + argc);
     QCoreApplication app(argc, argv);
+    varnolo::takeInterruptsHere();
     using Action = varnolo::ParsedCommandLine::Action;
     const varnolo::ParsedCommandLine command = varnolo::parseCommandLine(arguments);
     switch (command.action) {

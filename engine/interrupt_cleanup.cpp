@@ -8,6 +8,8 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -15,38 +17,68 @@ namespace varnolo {
 
 namespace {
 
-// Written only while `armed` is 0; the handler reads it only when it is 1.
-std::array<char, 8192> unfinished{};
+#ifdef _WIN32
+using NameChar = wchar_t;
+#else
+using NameChar = char;
+#endif
+
+// Written only while `armed` is 0; the handler reads them only when it is 1.
+std::array<NameChar, 8192> unfinished{};
+#ifndef _WIN32
+int unfinishedFolder = -1; // the folder `unfinished` is in
+#endif
 volatile std::sig_atomic_t armed = 0;
 
-// Only async-signal-safe calls: unlink, sigaction/signal and raise.
-extern "C" void removeUnfinishedAndEnd(int signal)
+void removeUnfinished()
 {
-    if (armed)
+    if (!armed)
+        return;
 #ifdef _WIN32
-        ::_unlink(unfinished.data());
+    ::_wunlink(unfinished.data());
 #else
-        ::unlink(unfinished.data());
+    ::unlinkat(unfinishedFolder, unfinished.data(), 0);
 #endif
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
 }
 
 #ifdef _WIN32
 
 constexpr int interrupts[] = {SIGINT, SIGTERM};
 
+// Only async-signal-safe calls: unlink, signal and raise.
+extern "C" void removeUnfinishedAndEnd(int signal)
+{
+    removeUnfinished();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 void catchInterrupt(int signal)
 {
     std::signal(signal, removeUnfinishedAndEnd);
 }
 
-void ignoreFileSizeLimit()
-{}
-
 #else
 
-constexpr int interrupts[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int interrupts[] = {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
+
+pthread_t mainThread;
+volatile std::sig_atomic_t mainThreadKnown = 0;
+
+// Only async-signal-safe calls: pthread_self, pthread_kill, unlinkat,
+// sigaction/signal and raise.
+extern "C" void removeUnfinishedAndEnd(int signal)
+{
+    // Only the main thread knows whether the file it is creating is named
+    // yet: a signal taken elsewhere waits for it.
+    if (mainThreadKnown && !::pthread_equal(::pthread_self(), mainThread)) {
+        ::pthread_kill(mainThread, signal);
+        return;
+    }
+    removeUnfinished();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 sigset_t interruptSet()
 {
@@ -78,31 +110,28 @@ void ignoreFileSizeLimit()
 
 } // namespace
 
+#ifdef _WIN32
+
 void installInterruptCleanup()
 {
     for (int signal : interrupts)
         catchInterrupt(signal);
-    ignoreFileSizeLimit();
 }
 
-bool setUnfinishedFile(const std::string& name)
+void takeInterruptsHere()
+{}
+
+bool setUnfinishedFile(const os::Folder& folder, const std::filesystem::path& name)
 {
     clearUnfinishedFile();
-    if (name.size() >= unfinished.size())
+    const std::wstring path = (folder.path() / name).native();
+    if (path.size() >= unfinished.size())
         return false;
-    std::memcpy(unfinished.data(), name.c_str(), name.size() + 1);
+    std::memcpy(unfinished.data(), path.c_str(), (path.size() + 1) * sizeof(wchar_t));
     std::atomic_signal_fence(std::memory_order_seq_cst);
     armed = 1;
     return true;
 }
-
-void clearUnfinishedFile()
-{
-    armed = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-}
-
-#ifdef _WIN32
 
 void holdingInterrupts(const std::function<void()>& step)
 {
@@ -110,6 +139,37 @@ void holdingInterrupts(const std::function<void()>& step)
 }
 
 #else
+
+void installInterruptCleanup()
+{
+    const sigset_t set = interruptSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    mainThread = ::pthread_self();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    mainThreadKnown = 1;
+    for (int signal : interrupts)
+        catchInterrupt(signal);
+    ignoreFileSizeLimit();
+}
+
+void takeInterruptsHere()
+{
+    const sigset_t set = interruptSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+bool setUnfinishedFile(const os::Folder& folder, const std::filesystem::path& name)
+{
+    clearUnfinishedFile();
+    const std::string& text = name.native();
+    if (text.size() >= unfinished.size())
+        return false;
+    std::memcpy(unfinished.data(), text.c_str(), text.size() + 1);
+    unfinishedFolder = folder.fd();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    armed = 1;
+    return true;
+}
 
 void holdingInterrupts(const std::function<void()>& step)
 {
@@ -123,5 +183,11 @@ void holdingInterrupts(const std::function<void()>& step)
 }
 
 #endif
+
+void clearUnfinishedFile()
+{
+    armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
 
 } // namespace varnolo

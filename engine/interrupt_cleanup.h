@@ -1,21 +1,34 @@
 // Leaving no unfinished report behind when the program is interrupted.
 //
-// A program calls installInterruptCleanup() once at its start. From then on
-// SIGTERM, SIGINT and SIGHUP first remove the unfinished file, if one is
-// named, and then end the program as they would have; and a file-size limit
-// makes writes fail (so the report says why) instead of ending the program.
+// A program calls installInterruptCleanup() at the start of main, before any
+// other thread starts, and takeInterruptsHere() once its libraries have
+// started theirs. From then on the signals that end a program by default
+// (TERM, INT, HUP, ALRM, USR1, USR2, VTALRM, PROF) first remove the
+// unfinished file, if one is named, and then end the program as they would
+// have; a signal that was ignored at the start stays ignored. And a
+// file-size limit makes writes fail (so the report says why) instead of
+// ending the program.
 #pragma once
 
+#include <filesystem>
 #include <functional>
-#include <string>
+
+#include "engine/os_file.h"
 
 namespace varnolo {
 
+// Installs the handlers and holds the signals back in the calling thread,
+// and so in every thread started from it.
 void installInterruptCleanup();
+// Lets the calling thread, which installed the cleanup, take the signals.
+// Another thread that takes one hands it to this thread, which takes it
+// once it no longer holds it back.
+void takeInterruptsHere();
 
-// Names the file that an interrupt should remove; false (and nothing named)
-// when the name is too long to keep.
-bool setUnfinishedFile(const std::string& name);
+// Names the file that an interrupt should remove: `name` in `folder`, which
+// must stay open until clearUnfinishedFile(). False (and nothing named) when
+// the name is too long to keep.
+bool setUnfinishedFile(const os::Folder& folder, const std::filesystem::path& name);
 void clearUnfinishedFile();
 
 // Runs `step` with the interrupts held back, so that a file is created and

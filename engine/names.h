@@ -21,7 +21,10 @@ DerivedNames deriveNames(std::string_view levelFile);
 
 // The score file that belongs with the derived name `derived`: the file of
 // that name, or, when there is none, a regular file in the same folder whose
-// name equals it but for the case of its ASCII letters; of several such, the
+// name equals it but for the case of its letters, those of the game's code
+// page (Windows-1252: ASCII, "É" and "é", "Š" and "š", …), as Windows
+// ignores the case of names; a name is read as UTF-8 where it is UTF-8, else
+// as Windows-1252. Of several such, the
 // first in byte order (so "LEVELS.ghs" before "Levels.ghs" before
 // "levels.ghs"). Empty when there is neither. Throws FileError when the
 // folder cannot be listed, since a score file there could not be found.

@@ -1,7 +1,6 @@
 #include "engine/native_path.h"
 
 #ifdef _WIN32
-#include <cstring>
 #include <windows.h>
 #endif
 
@@ -34,11 +33,6 @@ std::string nameBytes(const std::filesystem::path& path)
     return bytes;
 }
 
-std::FILE* openFile(const std::filesystem::path& path, const char* mode)
-{
-    return _wfopen(path.c_str(), std::wstring(mode, mode + std::strlen(mode)).c_str());
-}
-
 #else
 
 std::filesystem::path nativePath(std::string_view name)
@@ -49,11 +43,6 @@ std::filesystem::path nativePath(std::string_view name)
 std::string nameBytes(const std::filesystem::path& path)
 {
     return path.native();
-}
-
-std::FILE* openFile(const std::filesystem::path& path, const char* mode)
-{
-    return std::fopen(path.c_str(), mode);
 }
 
 #endif

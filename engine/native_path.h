@@ -6,7 +6,6 @@
 // name's bytes are the file system's name.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,8 +16,5 @@ std::filesystem::path nativePath(std::string_view name);
 
 // The bytes of `path` as the program holds names.
 std::string nameBytes(const std::filesystem::path& path);
-
-// std::fopen for a native name.
-std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 
 } // namespace varnolo

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 
-
 #include "engine/file_error.h"
 
 namespace varnolo {
@@ -63,6 +62,8 @@ std::size_t RecordReader::readAt(std::span<std::uint8_t> block, std::uint64_t of
             break;
         got += static_cast<std::size_t>(more);
     }
+    if (offset < measured_ && got < std::min<std::uint64_t>(block.size(), measured_ - offset))
+        throw FileError(fileProblem("read", role_, path_, "it became shorter while it was read"));
     std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.end(), std::uint8_t{0});
     return got;
 }
@@ -75,6 +76,20 @@ std::uint64_t RecordReader::length() const
     if (!os::describe(file_.fd(), info))
         throw FileError(fileProblem("read", role_, path_, lastErrorReason()));
     return info.length;
+}
+
+std::uint64_t RecordReader::measure()
+{
+    measured_ = length();
+    return measured_;
+}
+
+os::FileId RecordReader::id() const
+{
+    os::FileInfo info;
+    if (!file_ || !os::describe(file_.fd(), info))
+        return {};
+    return info.id;
 }
 
 } // namespace varnolo

@@ -1,10 +1,8 @@
 #include "engine/report_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <random>
-#include <system_error>
 #include <utility>
 
 #include "engine/file_error.h"
@@ -18,32 +16,76 @@ namespace varnolo {
 namespace {
 
 constexpr char role[] = "report file";
+constexpr char folderReason[] = "it is a folder";
+constexpr char gameFileReason[] = "it is one of the game files being read";
+// Links followed at most, as Linux follows them.
+constexpr int maxLinks = 40;
 
-// The place a name stands for: absolute, links followed as far as they exist.
-fs::path resolvedTarget(const fs::path& name)
-{
-    std::error_code error;
-    fs::path real = fs::weakly_canonical(fs::absolute(name, error), error);
-    return error ? fs::absolute(name, error) : real;
-}
-
-// Errors that mean a name is simply not there (yet).
-bool isMissing(const std::error_code& error)
-{
-    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
-}
-
-// A hidden name in the report's folder. Its length does not depend on the
-// report's name, so that every name the file system takes can be a report.
-fs::path tempName(const fs::path& target)
+// A hidden name. Its length does not depend on the report's name, so that
+// every name the file system takes can be a report.
+fs::path tempName()
 {
     static std::minstd_rand random(std::random_device{}());
-    return target.parent_path() / (".varnolo-" + std::to_string(100000 + random() % 900000) + ".part");
+    return ".varnolo-" + std::to_string(100000 + random() % 900000) + ".part";
+}
+
+// Whether `base` names a folder rather than a file in it ("", "." or "..").
+bool isFolderName(const fs::path& base)
+{
+    return base.empty() || base == "." || base == "..";
+}
+
+// The folder part and the last part of `name`, split as the system splits
+// them ("a/b/" names the folder a/b).
+std::pair<fs::path, fs::path> splitName(const fs::path& name)
+{
+#ifdef _WIN32
+    return {name.parent_path(), name.filename()};
+#else
+    const std::string& text = name.native();
+    const auto slash = text.rfind('/');
+    if (slash == std::string::npos)
+        return {fs::path(), name};
+    return {slash == 0 ? fs::path("/") : fs::path(text.substr(0, slash)), fs::path(text.substr(slash + 1))};
+#endif
+}
+
+// Why the folder of a report name cannot be opened.
+std::string folderProblem()
+{
+    if (errno == ENOENT)
+        return "its folder does not exist";
+    if (errno == ENOTDIR)
+        return "the folder it names is a file";
+    return lastErrorReason();
+}
+
+bool writeAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const long put = os::writeSome(fd, text.data(), text.size());
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
 }
 
 } // namespace
 
-ReportFile::ReportFile(std::vector<fs::path> gameFiles, TempFiles temps)
+// The file a report name stands for: a name in a folder held open, and
+// what is there now, if anything.
+struct ReportFile::Target {
+    os::Folder folder;
+    fs::path shownFolder; // the folder as messages name it
+    fs::path base;
+    std::optional<os::FileInfo> existing;
+};
+
+ReportFile::ReportFile(ReadFiles gameFiles, TempFiles temps)
     : gameFiles_(std::move(gameFiles))
     , temps_(temps)
 {}
@@ -60,100 +102,150 @@ std::optional<std::string> ReportFile::open(const std::string& name)
         return "Please give the report file a name.";
     if (holdsNul(name))
         return fileProblem("create", role, nativePath(name), nulReason);
-    const fs::path target = resolvedTarget(nativePath(name));
-    if (auto problem = targetProblem(target))
+    Target target;
+    auto problem = resolve(nativePath(name), target);
+    if (!problem)
+        problem = problemWith(target);
+    if (problem)
         return fileProblem("create", role, nativePath(name), *problem);
 
     name_ = name;
-    target_ = target;
-    if (!createTemp())
-        return fileProblem("create", role, nativePath(name), lastErrorReason());
+    folder_ = std::move(target.folder);
+    shownFolder_ = std::move(target.shownFolder);
+    base_ = std::move(target.base);
+    // A replaced report keeps the permissions of the earlier one, never its
+    // setuid, setgid or sticky bits; a new one has those of any new file.
+    if (target.existing)
+        mode_ = target.existing->mode & 0777;
+    else
+        mode_.reset();
+    if (auto reason = createTemp(temps_))
+        return fileProblem("create", role, nativePath(name), *reason);
     return std::nullopt;
 }
 
-std::optional<std::string> ReportFile::targetProblem(const fs::path& target) const
+// Follows `name` as the system would open it: its folder, then any links
+// that its last part names, each from the folder it is in.
+std::optional<std::string> ReportFile::resolve(const fs::path& name, Target& target) const
 {
-    std::error_code error;
-    const auto status = fs::status(target, error);
-    if (error && !isMissing(error))
-        return error.message(); // "File name too long", among others
-    if (fs::is_directory(status))
-        return "it is a folder";
-    if (fs::exists(status) && !fs::is_regular_file(status))
-        return "it is not a regular file";
-    if (isGameFile(target))
-        return "it is one of the game files being read";
-    const auto folder = fs::status(target.parent_path(), error);
-    if (error && !isMissing(error))
-        return error.message();
-    if (!fs::exists(folder))
-        return "its folder does not exist";
-    if (!fs::is_directory(folder))
-        return "the folder it names is a file";
-    if (fs::exists(status)) {
-        // Opening for appending writes nothing; it only asks for write access.
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> probe(openFile(target, "ab"), &std::fclose);
-        if (!probe)
+    auto [folder, base] = splitName(name);
+    if (!target.folder.open(folder))
+        return folderProblem();
+    target.shownFolder = folder;
+    for (int links = 0;; ++links) {
+        if (isFolderName(base)) {
+            os::Folder named;
+            if (named.open(target.folder, base.empty() ? fs::path(".") : base))
+                return folderReason;
             return lastErrorReason();
+        }
+        os::FileInfo info;
+        if (!os::describeIn(target.folder, base, info)) {
+            if (errno == ENOENT) {
+                target.base = base;
+                return std::nullopt; // a new file
+            }
+            return lastErrorReason();
+        }
+        if (info.kind != os::FileKind::Link) {
+            target.base = base;
+            target.existing = info;
+            return std::nullopt;
+        }
+        std::string text;
+        if (links == maxLinks) {
+            errno = ELOOP;
+            return lastErrorReason();
+        }
+        if (!os::readLinkIn(target.folder, base, text))
+            return lastErrorReason();
+        auto [linkFolder, linkBase] = splitName(fs::path(text));
+        if (!linkFolder.empty()) {
+            os::Folder next;
+            if (!next.open(target.folder, linkFolder))
+                return folderProblem();
+            target.folder = std::move(next);
+            target.shownFolder = target.shownFolder / linkFolder; // an absolute one replaces it
+        }
+        base = linkBase;
     }
+}
+
+std::optional<std::string> ReportFile::problemWith(const Target& target) const
+{
+    if (target.existing) {
+        if (target.existing->kind == os::FileKind::Folder)
+            return folderReason;
+        if (target.existing->kind != os::FileKind::Regular)
+            return "it is not a regular file";
+        if (isGameFile(*target.existing))
+            return gameFileReason;
+    }
+    if (!gameFiles_.scoreName.empty()) {
+        const auto [scoreFolderName, scoreBase] = splitName(gameFiles_.scoreName);
+        os::Folder scoreFolder;
+        os::FileInfo scoreFolderInfo;
+        os::FileInfo folderInfo;
+        if (scoreBase == target.base && scoreFolder.open(scoreFolderName) &&
+            scoreFolder.describe(scoreFolderInfo) && target.folder.describe(folderInfo) &&
+            scoreFolderInfo.id == folderInfo.id)
+            return "it is the name of the level file's score file";
+    }
+    // Asks for write access without creating the file or waiting on it.
+    if (target.existing && !os::canWriteIn(target.folder, target.base))
+        return lastErrorReason();
     return std::nullopt;
 }
 
-bool ReportFile::isGameFile(const fs::path& target) const
+bool ReportFile::isGameFile(const os::FileInfo& info) const
 {
-    for (const fs::path& game : gameFiles_) {
-        std::error_code error;
-        if (fs::equivalent(target, game, error) || resolvedTarget(game) == target)
+    for (const os::FileId& game : gameFiles_.open)
+        if (game != os::FileId{} && game == info.id)
             return true;
-    }
     return false;
 }
 
-bool ReportFile::createTemp()
+std::optional<std::string> ReportFile::createTemp(TempFiles temps)
 {
-    if (temps_ == TempFiles::PreferUnnamed) {
-        temp_ = os::FileHandle(os::createUnnamed(target_.parent_path()));
-        if (!temp_ && errno != ENOTSUP)
-            return false;
+    // Where the system or its file system refuses files without a name,
+    // the report gets a hidden name instead.
+    if (temps == TempFiles::PreferUnnamed)
+        temp_ = os::FileHandle(os::createUnnamedIn(folder_));
+    if (!temp_) {
+        if (auto reason = createNamedTemp([this](const fs::path& name) {
+                temp_ = os::FileHandle(os::createNewIn(folder_, name));
+                return static_cast<bool>(temp_);
+            }))
+            return reason;
     }
-    if (!temp_ && !createNamedTemp([this](const fs::path& name) {
-            temp_ = os::FileHandle(os::createNew(name));
-            return static_cast<bool>(temp_);
-        }))
-        return false;
-
-    // A replaced report keeps its permissions, from the first byte on.
-    std::error_code error;
-    const auto earlier = fs::status(target_, error);
-    if (fs::exists(earlier) && !os::setMode(temp_.fd(), static_cast<unsigned>(earlier.permissions()))) {
-        const int reason = errno;
+    if (mode_ && !os::setMode(temp_.fd(), *mode_)) {
+        const std::string reason = lastErrorReason();
         discard();
-        errno = reason;
-        return false;
+        return reason;
     }
-    return true;
+    return std::nullopt;
 }
 
 // Gives the report a fresh hidden name through `create`, which an interrupt
-// then removes.
-bool ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create)
+// then removes. Returns why none could be had.
+std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = tempName(target_);
+        const fs::path candidate = tempName();
         bool created = false;
         holdingInterrupts([&] {
             created = create(candidate);
             if (created) {
-                tempPath_ = candidate;
-                setUnfinishedFile(nameBytes(candidate));
+                tempName_ = candidate;
+                setUnfinishedFile(folder_, candidate);
             }
         });
         if (created)
-            return true;
+            return std::nullopt;
         if (errno != EEXIST)
-            return false;
+            return lastErrorReason();
     }
-    return false;
+    return "every hidden name tried for the unfinished report in its folder was taken";
 }
 
 void ReportFile::openStream(int fd, std::string name)
@@ -165,13 +257,8 @@ void ReportFile::openStream(int fd, std::string name)
 
 void ReportFile::write(std::string_view text)
 {
-    const int out = stream_ >= 0 ? stream_ : temp_.fd();
-    while (!text.empty()) {
-        const long put = os::writeSome(out, text.data(), text.size());
-        if (put < 0)
-            fail(lastErrorReason());
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
+    if (!writeAll(stream_ >= 0 ? stream_ : temp_.fd(), text))
+        fail(lastErrorReason());
 }
 
 void ReportFile::commit()
@@ -180,39 +267,85 @@ void ReportFile::commit()
         stream_ = -1;
         return;
     }
-    // An unnamed report gets a hidden name first, then takes the report's
-    // name in one step as a named one does.
-    if (tempPath_.empty() &&
-        !createNamedTemp([this](const fs::path& name) { return os::nameUnnamed(temp_.fd(), name); }))
-        fail(lastErrorReason());
+    if (tempName_.empty()) {
+        // What the file system could not write shows when the file is
+        // closed: it is asked before the report gets a name.
+        if (!os::flush(temp_.fd()))
+            fail(lastErrorReason());
+        checkNoGameFile();
+        // Where the report's name is free the file takes it in one step, with
+        // no rename, which an append-only folder would refuse.
+        if (os::nameUnnamedIn(temp_.fd(), folder_, base_)) {
+            temp_.close();
+            return;
+        }
+        // Else it gets a hidden name first, then takes the report's name in
+        // one step as a named one does. A system that can name no unnamed
+        // file (Linux without /proc) gets a named copy of it.
+        if (createNamedTemp(
+                [this](const fs::path& name) { return os::nameUnnamedIn(temp_.fd(), folder_, name); }))
+            copyUnnamed();
+    }
     if (!temp_.close())
         fail(lastErrorReason());
-
-    std::error_code error;
-    fs::rename(tempPath_, target_, error);
-    if (error)
-        fail(error.message());
+    checkNoGameFile();
+    if (!os::renameIn(folder_, tempName_, base_))
+        fail(lastErrorReason());
     clearUnfinishedFile();
-    tempPath_.clear();
+    tempName_.clear();
 }
 
-void ReportFile::discard()
+void ReportFile::copyUnnamed()
+{
+    const os::FileHandle unnamed = std::move(temp_);
+    if (auto reason = createTemp(TempFiles::Named))
+        fail(*reason);
+    const std::size_t blockBytes = 1 << 20;
+    const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);
+    for (std::uint64_t offset = 0;;) {
+        const long got = os::readSomeAt(unnamed.fd(), block.get(), blockBytes, offset);
+        if (got < 0)
+            fail(lastErrorReason());
+        if (got == 0)
+            return;
+        write({block.get(), static_cast<std::size_t>(got)});
+        offset += static_cast<std::uint64_t>(got);
+    }
+}
+
+// A game file put under the report's name since it was accepted keeps that
+// name.
+void ReportFile::checkNoGameFile()
+{
+    os::FileInfo info;
+    if (os::describeIn(folder_, base_, info) && isGameFile(info))
+        fail(gameFileReason);
+}
+
+std::string ReportFile::discard()
 {
     stream_ = -1;
     temp_.close();
-    if (!tempPath_.empty()) {
-        std::error_code ignored;
-        fs::remove(tempPath_, ignored);
+    std::string note;
+    if (!tempName_.empty()) {
+        if (!os::removeIn(folder_, tempName_))
+            note = " The unfinished report \"" + shownName(nameBytes(shownFolder_ / tempName_)) +
+                   "\" could not be removed: " + lastErrorReason() + ".";
         clearUnfinishedFile();
-        tempPath_.clear();
+        tempName_.clear();
     }
+    return note;
+}
+
+std::string ReportFile::abandon(std::string_view reason)
+{
+    std::string message = fileProblem("write", role, nativePath(name_), reason);
+    return message + discard();
 }
 
 void ReportFile::fail(std::string_view reason)
 {
-    const std::string message = fileProblem("write", role, nativePath(name_), reason);
-    discard();
-    throw FileError(message);
+    throw FileError(abandon(reason));
 }
 
 } // namespace varnolo

@@ -2,6 +2,11 @@
 // system has none, under a hidden temporary name beside its own) and put in
 // place only when complete, so that a failed or interrupted run leaves no
 // partial report and keeps an earlier file of that name as it was.
+//
+// The report's folder is opened once, when its name is accepted: every
+// later step happens in that folder, whatever is renamed or swapped on the
+// way to it meanwhile. (Windows has no such calls: there the folder is kept
+// as its absolute path.)
 #pragma once
 
 #include <filesystem>
@@ -21,12 +26,16 @@ enum class TempFiles {
     Named,         // always a hidden temporary name
 };
 
+// What a report may never be written over: the game files the run has open,
+// and the name of the level file's score file, which need not exist.
+struct ReadFiles {
+    std::vector<os::FileId> open;
+    std::filesystem::path scoreName;
+};
+
 class ReportFile {
 public:
-    // `gameFiles` are the files the run reads; no report may be written over
-    // them, by any path or link.
-    explicit ReportFile(std::vector<std::filesystem::path> gameFiles,
-                        TempFiles temps = TempFiles::PreferUnnamed);
+    explicit ReportFile(ReadFiles gameFiles, TempFiles temps = TempFiles::PreferUnnamed);
     ~ReportFile();
 
     ReportFile(const ReportFile&) = delete;
@@ -52,19 +61,32 @@ public:
     // Throws FileError when that fails.
     void commit();
 
+    // Gives the report up because of `reason`, and returns the message that
+    // says so: "Cannot write the report file …", naming a temporary file that
+    // could not be removed.
+    std::string abandon(std::string_view reason);
+
 private:
-    std::optional<std::string> targetProblem(const std::filesystem::path& target) const;
-    bool isGameFile(const std::filesystem::path& target) const;
-    bool createTemp();
-    bool createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create);
-    void discard();
+    struct Target;
+    std::optional<std::string> resolve(const std::filesystem::path& name, Target& target) const;
+    std::optional<std::string> problemWith(const Target& target) const;
+    bool isGameFile(const os::FileInfo& info) const;
+    std::optional<std::string> createTemp(TempFiles temps);
+    std::optional<std::string>
+    createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create);
+    void copyUnnamed();
+    void checkNoGameFile();
+    std::string discard();
     [[noreturn]] void fail(std::string_view reason);
 
-    std::vector<std::filesystem::path> gameFiles_;
+    ReadFiles gameFiles_;
     TempFiles temps_;
     std::string name_;
-    std::filesystem::path target_;
-    std::filesystem::path tempPath_; // empty while the file has no name
+    os::Folder folder_;
+    std::filesystem::path shownFolder_; // folder_ as messages name it
+    std::filesystem::path base_;        // the report's name in folder_
+    std::optional<unsigned> mode_;      // the earlier report's permissions
+    std::filesystem::path tempName_;    // in folder_; empty while the file has no name
     os::FileHandle temp_;
     int stream_ = -1; // not owned
 };

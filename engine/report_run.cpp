@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <system_error>
 
 #include "engine/file_error.h"
 #include "engine/names.h"
@@ -33,12 +34,12 @@ GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
     return {std::move(levels), std::move(scores)};
 }
 
-std::vector<std::filesystem::path> pathsOf(const GameFiles& files, const DerivedNames& names)
+ReadFiles readFilesOf(const GameFiles& files, const DerivedNames& names)
 {
-    std::vector<std::filesystem::path> paths{files.levels.path(), nativePath(names.scoreFile)};
+    ReadFiles read{{files.levels.id()}, nativePath(names.scoreFile)};
     if (files.scores.isPresent())
-        paths.push_back(files.scores.path());
-    return paths;
+        read.open.push_back(files.scores.id());
+    return read;
 }
 
 constexpr std::size_t recordsPerBlock = ReportRun::recordsPerBlock;
@@ -73,11 +74,8 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
     std::uint64_t selected = 0;
     for (std::uint64_t first = 0; first < total; first += recordsPerBlock) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(recordsPerBlock, total - first));
-        // A level file cut short while it is read would list blank levels.
-        if (files.levels.readAt({levelBlock.get(), count * LevelRecord::size}, first * LevelRecord::size) <
-            count * LevelRecord::size)
-            throw FileError(
-                fileProblem("read", "level file", files.levels.path(), "it became shorter while it was read"));
+        // Either file found shorter than it was measured fails the read.
+        files.levels.readAt({levelBlock.get(), count * LevelRecord::size}, first * LevelRecord::size);
         files.scores.readAt({scoreBlock.get(), count * ScoreRecord::size}, first * ScoreRecord::size);
 
         char* at = text.get();
@@ -106,7 +104,8 @@ void writeReport(const std::string& levelFile, const DerivedNames& names, GameFi
     appendHeader(text, levelFile, names.scoreFile);
     report.write(text);
 
-    const std::uint64_t length = files.levels.length();
+    const std::uint64_t length = files.levels.measure();
+    files.scores.measure();
     const std::uint64_t total = levelCount(length);
     const std::uint64_t selected =
         writeEntries(files, module, total, length % LevelRecord::size == 0, report);
@@ -141,17 +140,34 @@ std::optional<std::string> ReportRun::run(const std::string& levelFile)
     }
 
     platform_.setClipboardText(names.reportFile);
-    ReportFile report(pathsOf(*files, names));
+    ReportFile report(readFilesOf(*files, names));
     windows_.askReportFile(report);
     if (!report.isOpen()) {
         platform_.endProgram(statusDone);
         return std::nullopt;
     }
 
+    // Memory or a thread that cannot be had fails the run as a file that
+    // cannot be written does. The message is made once the run's own memory
+    // is given back.
+    std::optional<std::string> failure;
+    bool outOfMemory = false;
+    std::optional<std::error_code> systemError;
     try {
         writeReport(levelFile, names, *files, module_, platform_, report);
     } catch (const FileError& error) {
-        platform_.showError(error.what());
+        failure = error.what();
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (const std::system_error& error) {
+        systemError = error.code();
+    }
+    if (outOfMemory)
+        failure = report.abandon("there is not enough memory");
+    else if (systemError)
+        failure = report.abandon(systemError->message());
+    if (failure) {
+        platform_.showError(*failure);
         platform_.endProgram(statusFailed);
         return std::nullopt;
     }

@@ -7,15 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <regex>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 #include "engine/report_run.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
+#include "support/refused_calls.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
@@ -73,6 +82,7 @@ void writeGame(const TempDir& dir)
     };
     dir.write("LEVELS.LVL", testing::levelFile(levels));
     dir.write("LEVELS.GHS", testing::scoreFile(scores));
+    dir.write("ALONE.LVL", testing::levelFile(levels)); // without a score file
 }
 
 // The report up to the footer's date and time, which differ from run to run.
@@ -274,7 +284,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "Cannot create the report file \"link.txt\": it is one of the game files being read."},
         BadCase{{"-o", "none/report.txt", "LEVELS.LVL"},
                 1,
-                "Cannot create the report file \"none/report.txt\": its folder does not exist."}));
+                "Cannot create the report file \"none/report.txt\": its folder does not exist."},
+        BadCase{{"-o", "none/../report.txt", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"none/../report.txt\": its folder does not exist."},
+        BadCase{{"-o", "LEVELS.LVL/../report.txt", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"LEVELS.LVL/../report.txt\": the folder it names is a file."},
+        BadCase{
+            {"-o", "ALONE.GHS", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.GHS\": it is the name of the level file's score file."},
+        BadCase{{"--author", "\u4E2D", "LEVELS.LVL"},
+                2,
+                "'\u4E2D' in --author cannot be written in the game files' code page"},
+        BadCase{{"--initials", "A\U0001F600", "LEVELS.LVL"},
+                2,
+                "'\U0001F600' in --initials cannot be written in the game files' code page"}));
 
 // A name that is not UTF-8 reaches the engine, the report's name and its
 // header byte for byte. QProcess cannot pass such an argument: the shell does.
@@ -300,6 +326,149 @@ TEST(ReportCommandLine, DoubleDashBeforeALevelFileNamedWithADash)
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(dir.read("-L_GHS.TXT").starts_with("File names:  -L.LVL  &  -L.GHS\r\n\r\n     1.\r\n"));
 }
+
+// A byte that is no text in a UTF-8 locale would match nothing, or a level
+// whose author is that byte.
+TEST(ReportCommandLine, TextNotInTheLocalesEncodingIsAUsageError)
+{
+    TempDir dir;
+    writeGame(dir);
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && LC_ALL=C.UTF-8 '" VARNOLO_REPORT_PROGRAM
+                                "' --author 'Zo\xEB' LEVELS.LVL 2>errors.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_TRUE(
+        dir.read("errors.txt").starts_with("varnolo-report: --author is not text in the locale's encoding\n"))
+        << dir.read("errors.txt");
+    EXPECT_FALSE(std::filesystem::exists(dir / "LEVELS_GHS.TXT"));
+}
+
+// With standard output closed, the next file opened would take its number.
+TEST(ReportCommandLine, StandardOutputClosedEndsWithStatus1)
+{
+    TempDir dir;
+    writeGame(dir);
+    const std::string level = dir.read("LEVELS.LVL");
+    const std::string command =
+        "cd '" + dir.path().string() + "' && '" VARNOLO_REPORT_PROGRAM "' -o - LEVELS.LVL >&- 2>errors.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(dir.read("errors.txt"),
+              "varnolo-report: Cannot write the report: standard output is closed.\n");
+    EXPECT_EQ(dir.read("LEVELS.LVL"), level);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"ALONE.LVL", "LEVELS.GHS", "LEVELS.LVL", "errors.txt"}));
+}
+
+// varnolo-report started by hand, so that the child can be limited before it
+// starts; standard output goes nowhere.
+struct Started {
+    pid_t pid = -1;
+    int errors = -1; // its standard error
+};
+
+Started startProgram(const TempDir& dir, const std::vector<std::string>& arguments,
+                     const std::function<void()>& setup)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        if (::dup2(channel[1], 2) < 0 || ::dup2(nowhere, 1) < 0 || ::chdir(dir.path().c_str()) != 0)
+            ::_exit(126);
+        setup();
+        std::vector<std::string> words{VARNOLO_REPORT_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::execv(VARNOLO_REPORT_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    ::close(channel[1]);
+    return {pid, channel[0]};
+}
+
+// Its wait status and what it wrote on standard error.
+std::pair<int, std::string> finish(const Started& started)
+{
+    std::string errors;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(started.errors, buffer, sizeof buffer)) > 0;)
+        errors.append(buffer, static_cast<std::size_t>(got));
+    ::close(started.errors);
+    int status = 0;
+    ::waitpid(started.pid, &status, 0);
+    return {status, errors};
+}
+
+// Whether the child keeps its unfinished report under a hidden name.
+class ReportCommandLineCleanup : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && !testing::refuseCalls({}))
+            GTEST_SKIP() << "no seccomp filters here";
+    }
+    std::function<void()> refusals() const
+    {
+        return [named = GetParam()] {
+            if (named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
+                ::_exit(125);
+        };
+    }
+};
+
+TEST_P(ReportCommandLineCleanup, FileSizeLimitEndsWithStatus1AndLeavesNothing)
+{
+    TempDir dir;
+    writeGame(dir);
+    const std::string level = dir.read("LEVELS.LVL");
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    const auto [status, errors] = finish(startProgram(dir, {"-o", "report.txt", "LEVELS.LVL"}, [&] {
+        refusals()();
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(errors, "varnolo-report: Cannot write the report file \"report.txt\": File too large.\n");
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+    EXPECT_EQ(dir.read("LEVELS.LVL"), level);
+}
+
+TEST_P(ReportCommandLineCleanup, InterruptLeavesTheFolderAsItWas)
+{
+    TempDir dir;
+    dir.write("LEVELS.LVL", ""); // ten million blank levels, all listed: some seconds of writing
+    std::filesystem::resize_file(dir / "LEVELS.LVL", std::uintmax_t{576} * 10'000'000);
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    const Started started = startProgram(dir, {"-o", "report.txt", "LEVELS.LVL"}, refusals());
+    // A hidden report shows once it is written; an unnamed one never does.
+    for (int n = 0; n < 300; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!GetParam() && n == 50)
+            break;
+        bool writing = false;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            writing |= entry.path().filename().string().starts_with(".varnolo-") && entry.file_size() > 0;
+        if (writing)
+            break;
+    }
+    ::kill(started.pid, SIGINT);
+    const auto [status, errors] = finish(started);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << " " << errors;
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportCommandLineCleanup, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
 
 TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
 {

@@ -8,6 +8,12 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "close_box.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
@@ -282,6 +288,37 @@ TEST_F(EndToEnd, TheWindowsClassIsTheOneItsDesktopEntryNames)
     EXPECT_EQ(windowClass, QStringLiteral("WM_CLASS(STRING) = \"%1\", \"%1\"").arg(named));
     click(load, cmdCancel);
     expectEnd();
+}
+
+// The threads Qt starts with the application (the X event reader) hold back
+// the signals that end the program, so that the main thread, which knows
+// whether a file it creates is named yet, takes them; a thread started
+// later hands them on to it. From /proc, which lists each thread's blocked
+// signals.
+TEST_F(EndToEnd, TheMainThreadTakesTheInterrupts)
+{
+    const QString load = window(QStringLiteral("LOAD")); // Qt and its threads are up
+    std::uint64_t interrupts = 0;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF})
+        interrupts |= std::uint64_t{1} << (signal - 1);
+    const std::string process = std::to_string(program.processId());
+    int holding = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + process + "/task")) {
+        std::ifstream status(task.path() / "status");
+        std::uint64_t blocked = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("SigBlk:"))
+                blocked = std::stoull(line.substr(7), nullptr, 16);
+        if (task.path().filename() == process) {
+            EXPECT_EQ(blocked & interrupts, 0u) << "the main thread holds them back";
+        } else {
+            holding += (blocked & interrupts) == interrupts;
+        }
+    }
+    EXPECT_GT(holding, 0) << "no thread of Qt's holds them back";
+    click(load, cmdCancel);
+    expectEnd();
+    expectNothingWritten();
 }
 
 TEST_F(EndToEnd, IntroAndBack)

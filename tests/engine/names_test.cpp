@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/names.h"
+#include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {
@@ -66,6 +67,38 @@ const NameCase windowsNames[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(WindowsNames, DeriveNames, ::testing::ValuesIn(windowsNames));
+
+#ifndef _WIN32 // names that differ in case only are one file on Windows
+struct CaseFoldCase {
+    const char* name;
+    std::string derived; // the score file name derived from the level file's
+    std::string present; // the file in the folder
+    bool found;
+};
+
+class ScoreFileInAnotherCase : public ::testing::TestWithParam<CaseFoldCase> {};
+
+// The case of the game's code page's letters is ignored, as Windows ignores
+// it, whether the names are UTF-8 or Windows-1252 bytes.
+TEST_P(ScoreFileInAnotherCase, IsFoundWhenOnlyLettersDiffer)
+{
+    testing::TempDir dir;
+    dir.write(GetParam().present, "");
+    const std::filesystem::path found = locateScoreFile(dir / GetParam().derived);
+    EXPECT_EQ(found, GetParam().found ? dir / GetParam().present : std::filesystem::path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScoreFileInAnotherCase,
+    ::testing::Values(CaseFoldCase{"Ascii", "levels.GHS", "LEVELS.ghs", true},
+                      CaseFoldCase{"Latin1Letter", "ni\u00E9veaux.GHS", "NI\u00C9VEAUX.GHS", true},
+                      CaseFoldCase{"LettersOfTheCodePageBeyondLatin1", "\u0161koda\u00FF.GHS",
+                                   "\u0160KODA\u0178.ghs", true},
+                      CaseFoldCase{"Windows1252Bytes", "ni\xE9veaux\x9A.GHS", "NI\xC9VEAUX\x8A.GHS", true},
+                      CaseFoldCase{"TimesAndDivideAreNoLetters", "a\u00D7.GHS", "a\u00F7.GHS", false},
+                      CaseFoldCase{"OtherLetters", "levels2.GHS", "LEVELS3.GHS", false}),
+    [](const auto& info) { return info.param.name; });
+#endif
 
 } // namespace
 } // namespace varnolo

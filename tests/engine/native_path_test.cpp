@@ -78,14 +78,16 @@ TEST(CreateNew, NeverOpensAFileThatIsThere)
 {
     testing::TempDir dir;
     dir.write("there", "kept");
+    os::Folder folder;
+    ASSERT_TRUE(folder.open(dir.path()));
     errno = 0;
-    os::FileHandle there(os::createNew(dir / "there"));
+    os::FileHandle there(os::createNewIn(folder, "there"));
     EXPECT_FALSE(there);
     EXPECT_EQ(errno, EEXIST);
     there.close();
     EXPECT_EQ(dir.read("there"), "kept");
 
-    os::FileHandle file(os::createNew(dir / "new"));
+    os::FileHandle file(os::createNewIn(folder, "new"));
     ASSERT_TRUE(file);
     EXPECT_EQ(os::writeSome(file.fd(), "a\r\nb\n", 5), 5);
     file.close();

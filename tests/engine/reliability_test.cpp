@@ -9,11 +9,22 @@
 #include <unistd.h>
 #endif
 
+#ifdef __linux__
+#include <climits>
+#include <sys/syscall.h>
+#endif
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <new>
+#include <regex>
+#include <system_error>
 #include <thread>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +37,7 @@
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
 #include "support/row_name.h"
+#include "support/refused_calls.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
@@ -41,9 +53,11 @@ using testing::TempDir;
 #ifndef _WIN32
 constexpr uid_t nobody = 65534;
 
-// Runs `body` in a child process, as the user nobody when this process runs
-// as root (rights do not stop root), and returns what the body returned.
-std::string asNobody(const std::function<std::string()>& body)
+// Runs `body` in a child process and returns what the body returned. With
+// `asNobody`, the child runs as the user nobody when this process runs as
+// root (rights do not stop root), in a current folder that nobody can
+// reach wherever the tests were started.
+std::string inChild(const std::function<std::string()>& body, bool asNobody = false)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -51,8 +65,9 @@ std::string asNobody(const std::function<std::string()>& body)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+        if (asNobody &&
+            (::chdir("/") != 0 || (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 ||
+                                                        ::setgid(nobody) != 0 || ::setuid(nobody) != 0))))
             ::_exit(2);
         const std::string result = body();
         const bool sent =
@@ -70,7 +85,26 @@ std::string asNobody(const std::function<std::string()>& body)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     return result;
 }
+
+// A file without a name in `dir`, where its file system has them.
+int unnamedFileIn(const TempDir& dir)
+{
+    os::Folder folder;
+    return folder.open(dir.path()) ? os::createUnnamedIn(folder) : -1;
+}
 #endif
+
+// How a run ended: "status N", then each message on a line.
+std::string outcomeOf(const FakeDesktop& desktop, const std::optional<std::string>& problem)
+{
+    std::string text = "status " + (desktop.endStatus ? std::to_string(*desktop.endStatus) : "none");
+    for (const auto& message : {problem, desktop.reportProblem})
+        if (message)
+            text += "\n" + *message;
+    for (const std::string& error : desktop.errors)
+        text += "\n" + error;
+    return text;
+}
 
 // Three levels with known scores, and a run over them in the folder.
 class RunFixture : public ::testing::Test {
@@ -83,7 +117,8 @@ protected:
         score = dir.read("LEVELS.GHS");
     }
 
-    // The game files are the same bytes after every run.
+    // The game files are the same bytes after every run, and so is an
+    // earlier report that the case keeps.
     void TearDown() override
     {
         if (!level.empty() && fs::exists(dir / "LEVELS.LVL")) {
@@ -92,6 +127,15 @@ protected:
         if (!score.empty() && fs::exists(dir / "LEVELS.GHS")) {
             EXPECT_EQ(dir.read("LEVELS.GHS"), score);
         }
+        if (!earlier.empty()) {
+            EXPECT_EQ(dir.read("report.txt"), earlier);
+        }
+    }
+
+    void writeEarlierReport()
+    {
+        earlier = "earlier report";
+        dir.write("report.txt", earlier);
     }
 
     std::optional<std::string> run(const std::string& levelName = "LEVELS.LVL")
@@ -99,11 +143,37 @@ protected:
         return testing::runReport(dir.path(), desktop, levelName);
     }
 
+    std::string outcome(const std::optional<std::string>& problem) const
+    {
+        return outcomeOf(desktop, problem);
+    }
+
+#ifndef _WIN32
+    // The run in a child process, after `setup` there.
+    std::string runInChild(const std::function<void()>& setup)
+    {
+        return inChild([&] {
+            setup();
+            return outcome(run());
+        });
+    }
+#endif
+
     TempDir dir;
     FakeDesktop desktop;
     std::string level;
     std::string score;
+    std::string earlier; // the earlier report.txt, when the case keeps one
 };
+
+#ifndef _WIN32
+// The report a run of RunFixture writes, up to its date.
+bool isTheFullReport(const std::string& text)
+{
+    return text.starts_with("File names:  LEVELS.LVL  &  LEVELS.GHS\r\n\r\n    1 One") &&
+           text.ends_with("\r\nNumber of levels: 3 of 3.  Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n");
+}
+#endif
 
 #ifndef _WIN32 // Windows renames over no open file, nor removes the current folder
 // Files that change under the run while the filter dialog is open.
@@ -204,6 +274,33 @@ TEST(OpeningAGameFile, APipeSwappedInNeverHangs)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 }
 
+// The same for an earlier report whose write access is asked for.
+TEST(OpeningAReportFile, APipeSwappedInNeverHangs)
+{
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        std::atomic<bool> done = false;
+        std::thread swapper([&] {
+            while (!done) {
+                ::mkfifo((dir / "pipe").c_str(), 0600);
+                ::rename((dir / "pipe").c_str(), (dir / "report.txt").c_str());
+                dir.write("plain", "earlier");
+                ::rename((dir / "plain").c_str(), (dir / "report.txt").c_str());
+            }
+        });
+        for (int attempt = 0; attempt < 3000; ++attempt)
+            ReportFile({}, TempFiles::Named).open((dir / "report.txt").string());
+        done = true;
+        swapper.join();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+}
+
 #endif
 
 // Names.
@@ -268,29 +365,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongReportName,
                                            LongNameCase{255, TempFiles::Named}));
 
 #ifndef _WIN32 // POSIX modes, and the system's own limits and their messages
-class ReplacedReport : public ::testing::TestWithParam<TempFiles> {};
+struct ModeCase {
+    const char* name;
+    std::optional<fs::perms> earlier; // the earlier report's mode, if there is one
+    mode_t umask;
+    fs::perms expected;
+    TempFiles temps;
+};
 
-// The unfinished report has the earlier one's mode from its first byte, so
-// that a report meant to be private never is readable by others.
-TEST_P(ReplacedReport, HasItsModeFromTheStart)
+void PrintTo(const ModeCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ReportMode : public ::testing::TestWithParam<ModeCase> {};
+
+// A replaced report has the earlier one's permissions from its first byte,
+// so that a report meant to be private never is readable by others; never
+// its setuid, setgid or sticky bits. A new one has the mode of a new file.
+TEST_P(ReportMode, IsTheEarlierReportsPermissionsOrANewFilesMode)
 {
     TempDir dir;
-    dir.write("report.txt", "earlier");
-    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-    fs::permissions(dir / "report.txt", mode);
-    ReportFile report({}, GetParam());
-    ASSERT_EQ(report.open((dir / "report.txt").string()), std::nullopt);
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        EXPECT_EQ(entry.status().permissions(), mode) << entry.path();
+    const ModeCase& c = GetParam();
+    if (c.earlier) {
+        dir.write("report.txt", "earlier");
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown((dir / "report.txt").c_str(), nobody, nobody),
+                      0); // set-user-ID of another user
+        }
+        fs::permissions(dir / "report.txt", *c.earlier);
+    }
+    const mode_t savedUmask = ::umask(c.umask);
+    ReportFile report({}, c.temps);
+    const auto problem = report.open((dir / "report.txt").string());
+    ::umask(savedUmask);
+    ASSERT_EQ(problem, std::nullopt);
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename() != "report.txt") {
+            EXPECT_EQ(entry.status().permissions(), c.expected) << entry.path();
+        }
+    }
     report.write("new");
     report.commit();
     EXPECT_EQ(dir.names(), std::vector<std::string>{"report.txt"});
-    EXPECT_EQ(fs::status(dir / "report.txt").permissions(), mode);
+    EXPECT_EQ(fs::status(dir / "report.txt").permissions(), c.expected);
     EXPECT_EQ(dir.read("report.txt"), "new");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplacedReport,
-                         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named));
+constexpr fs::perms rw_r_____ = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+constexpr fs::perms rw_r__r__ = rw_r_____ | fs::perms::others_read;
+constexpr fs::perms rw_______ = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms everyBit =
+    fs::perms::all | fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportMode,
+    ::testing::Values(
+        ModeCase{"ReplacedKeepsItsMode", rw_r_____, 022, rw_r_____, TempFiles::PreferUnnamed},
+        ModeCase{"ReplacedKeepsItsModeNamed", rw_r_____, 022, rw_r_____, TempFiles::Named},
+        ModeCase{"ReplacedDropsSetIdAndSticky", everyBit, 022, fs::perms::all, TempFiles::PreferUnnamed},
+        ModeCase{"ReplacedDropsSetIdAndStickyNamed", everyBit, 022, fs::perms::all, TempFiles::Named},
+        ModeCase{"NewUnderUmask022", std::nullopt, 022, rw_r__r__, TempFiles::PreferUnnamed},
+        ModeCase{"NewUnderUmask022Named", std::nullopt, 022, rw_r__r__, TempFiles::Named},
+        ModeCase{"NewUnderUmask077", std::nullopt, 077, rw_______, TempFiles::PreferUnnamed}),
+    [](const auto& info) { return info.param.name; });
 
 struct TooLongCase {
     const char* name;
@@ -426,10 +564,12 @@ TEST_P(WithoutAccess, IsReportedAndWritesNothing)
     GetParam().prepare(dir);
     const auto before = dir.names();
     fs::permissions(dir.path(), GetParam().folderRights);
-    const std::string problem = asNobody([&] {
-        const auto problem = run();
-        return problem ? *problem : desktop.reportProblem.value_or("no problem");
-    });
+    const std::string problem = inChild(
+        [&] {
+            const auto problem = run();
+            return problem ? *problem : desktop.reportProblem.value_or("no problem");
+        },
+        true);
     fs::permissions(dir.path(), fs::perms::owner_all);
     for (const auto& entry : fs::directory_iterator(dir.path()))
         fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
@@ -470,12 +610,12 @@ void writeBigLevelFile(const TempDir& dir)
     fs::resize_file(dir / "LEVELS.LVL", std::uintmax_t{576} * 10'000'000);
 }
 
-// Cuts the level file short soon after the report file is open, while the
-// run reads the levels.
+// Cuts a game file short soon after the report file is open, while the run
+// reads the levels.
 class CuttingDesktop : public FakeDesktop {
 public:
-    explicit CuttingDesktop(fs::path levelFile)
-        : levelFile_(std::move(levelFile))
+    explicit CuttingDesktop(fs::path gameFile)
+        : gameFile_(std::move(gameFile))
     {}
     ~CuttingDesktop() override
     {
@@ -488,21 +628,33 @@ public:
         FakeDesktop::askReportFile(report);
         cutter_ = std::thread([this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            fs::resize_file(levelFile_, 576 * 10);
+            fs::resize_file(gameFile_, 100);
         });
     }
 
 private:
-    fs::path levelFile_;
+    fs::path gameFile_;
     std::thread cutter_;
 };
 
-TEST(LevelFileCutShort, WhileItIsReadIsAnError)
+struct CutCase {
+    const char* name;
+    const char* cutFile;
+    std::string expected;
+};
+
+class GameFileCutShort : public ::testing::TestWithParam<CutCase> {};
+
+// Records that vanish while they are read would read as blank levels or as
+// missing scores.
+TEST_P(GameFileCutShort, WhileItIsReadIsAnError)
 {
     TempDir dir;
     writeBigLevelFile(dir);
+    dir.write("LEVELS.GHS", "");
+    fs::resize_file(dir / "LEVELS.GHS", std::uintmax_t{10} * 10'000'000);
     dir.write("report.txt", "earlier report");
-    CuttingDesktop desktop(dir / "LEVELS.LVL");
+    CuttingDesktop desktop(dir / GetParam().cutFile);
     desktop.filter = [](Module1& module) {
         FilterDialogValues values = initialFilterValues();
         values.chkNoRat = false; // lists none of the blank levels
@@ -510,13 +662,20 @@ TEST(LevelFileCutShort, WhileItIsReadIsAnError)
         return FilterAnswer::Continue;
     };
     EXPECT_FALSE(testing::runReport(dir.path(), desktop, "LEVELS.LVL"));
-    EXPECT_EQ(desktop.errors,
-              std::vector<std::string>{
-                  "Cannot read the level file \"LEVELS.LVL\": it became shorter while it was read."});
+    EXPECT_EQ(desktop.errors, std::vector<std::string>{GetParam().expected});
     EXPECT_EQ(desktop.endStatus, 1);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.LVL", "report.txt"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
     EXPECT_EQ(dir.read("report.txt"), "earlier report");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameFileCutShort,
+    ::testing::Values(
+        CutCase{"LevelFile", "LEVELS.LVL",
+                "Cannot read the level file \"LEVELS.LVL\": it became shorter while it was read."},
+        CutCase{"ScoreFile", "LEVELS.GHS",
+                "Cannot read the score file \"LEVELS.GHS\": it became shorter while it was read."}),
+    [](const auto& info) { return info.param.name; });
 
 // Interrupts and the file-size limit, in a child that writes a long report
 // (a big sparse level file whose every level is listed).
@@ -544,9 +703,13 @@ private:
 
 // In the child: installs the cleanup, writes the report and ends with the
 // run's status (or is ended by a signal on the way).
-[[noreturn]] void writeLongReport(const TempDir& dir, Writer writer, int channel, rlim_t sizeLimit)
+[[noreturn]] void writeLongReport(const TempDir& dir, Writer writer, int channel, rlim_t sizeLimit,
+                                  bool ignoreHangUp)
 {
+    if (ignoreHangUp)
+        std::signal(SIGHUP, SIG_IGN); // as nohup starts a program
     installInterruptCleanup();
+    takeInterruptsHere();
     if (sizeLimit != RLIM_INFINITY) {
         rlimit limit{sizeLimit, sizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -585,14 +748,14 @@ protected:
     }
 
     // Starts the child and waits until its report file is open.
-    pid_t start(Writer writer, rlim_t sizeLimit = RLIM_INFINITY)
+    pid_t start(Writer writer, rlim_t sizeLimit = RLIM_INFINITY, bool ignoreHangUp = false)
     {
         int channel[2];
         EXPECT_EQ(::pipe(channel), 0);
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(channel[0]);
-            writeLongReport(dir, writer, channel[1], sizeLimit);
+            writeLongReport(dir, writer, channel[1], sizeLimit, ignoreHangUp);
         }
         ::close(channel[1]);
         char ready = 0;
@@ -611,7 +774,7 @@ protected:
     // Whether the run's report will have no name while it is written.
     bool unnamedReport(Writer writer) const
     {
-        return writer == Writer::Run && os::FileHandle(os::createUnnamed(dir.path().c_str()));
+        return writer == Writer::Run && os::FileHandle(unnamedFileIn(dir));
     }
 
     // Waits until the child has written some of the report.
@@ -656,8 +819,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterruptedReport,
                                            InterruptCase{"Kill", Writer::Run, SIGKILL},
                                            InterruptCase{"TermNamed", Writer::NamedTemps, SIGTERM},
                                            InterruptCase{"InterruptNamed", Writer::NamedTemps, SIGINT},
-                                           InterruptCase{"HangUpNamed", Writer::NamedTemps, SIGHUP}),
+                                           InterruptCase{"HangUpNamed", Writer::NamedTemps, SIGHUP},
+                                           InterruptCase{"AlarmNamed", Writer::NamedTemps, SIGALRM},
+                                           InterruptCase{"User1Named", Writer::NamedTemps, SIGUSR1},
+                                           InterruptCase{"User2Named", Writer::NamedTemps, SIGUSR2},
+                                           InterruptCase{"VirtualAlarmNamed", Writer::NamedTemps, SIGVTALRM},
+                                           InterruptCase{"ProfilingNamed", Writer::NamedTemps, SIGPROF}),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(InterruptedReport, HangUpIgnoredAtStartStaysIgnored)
+{
+    const pid_t child = start(Writer::NamedTemps, RLIM_INFINITY, true);
+    waitForWriting(false);
+    ::kill(child, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "the hang-up ended the child";
+    ::kill(child, SIGTERM);
+    const int status = wait(child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "child status " << status;
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
 
 TEST_F(InterruptedReport, FileSizeLimitGivesTheWriteError)
 {
@@ -665,6 +847,456 @@ TEST_F(InterruptedReport, FileSizeLimitGivesTheWriteError)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "child status " << status;
     EXPECT_EQ(dir.names(), before);
     EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
+
+// An interrupt that another thread takes while the main thread creates a
+// hidden file and names it for removal. The child creates the file, sends
+// itself SIGTERM and waits before naming it: the signal must wait too.
+
+enum class OtherThread { StartedBeforeTaking, StartedAfterTaking };
+
+class InterruptWhileCreating : public ::testing::TestWithParam<OtherThread> {};
+
+TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
+{
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const auto idle = [] {
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+        installInterruptCleanup();
+        std::thread before; // as Qt's own threads start with the application
+        if (GetParam() == OtherThread::StartedBeforeTaking)
+            before = std::thread(idle);
+        takeInterruptsHere();
+        std::thread after;
+        if (GetParam() == OtherThread::StartedAfterTaking)
+            after = std::thread(idle);
+        os::Folder folder;
+        if (!folder.open(dir.path()))
+            ::_exit(30);
+        holdingInterrupts([&] {
+            os::FileHandle file(os::createNewIn(folder, "unfinished"));
+            ::kill(::getpid(), SIGTERM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            setUnfinishedFile(folder, "unfinished");
+        });
+        ::_exit(0); // not reached: the interrupt ends the child here
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "child status " << status;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptWhileCreating,
+                         ::testing::Values(OtherThread::StartedBeforeTaking, OtherThread::StartedAfterTaking),
+                         [](const auto& info) {
+                             return info.param == OtherThread::StartedBeforeTaking ? "StartedBeforeTaking"
+                                                                                   : "StartedAfterTaking";
+                         });
+
+// The report's folder, renamed or swapped after its name was accepted: the
+// report lands in the folder that was accepted, and never on a game file.
+
+// Changes the folders once the report file is open.
+class ChangingDesktop : public FakeDesktop {
+public:
+    std::function<void()> change;
+    void askReportFile(ReportFile& report) override
+    {
+        FakeDesktop::askReportFile(report);
+        change();
+    }
+};
+
+struct FolderChangeCase {
+    const char* name;
+    std::function<void(const TempDir&)> change;
+    std::string expected; // the outcome
+    const char* landsIn;  // where the report is then, if anywhere
+};
+
+class ReportFolderChanged : public RunFixture,
+                            public ::testing::WithParamInterface<std::tuple<FolderChangeCase, TempFiles>> {};
+
+TEST_P(ReportFolderChanged, KeepsTheReportWhereItWasAsked)
+{
+    const auto& [change, temps] = GetParam();
+    fs::create_directory(dir / "sub");
+    const std::string result = inChild([&] {
+        if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
+            ::_exit(30);
+        ChangingDesktop changing;
+        changing.reportName = "sub/LEVELS.LVL";
+        changing.change = [&] { change.change(dir); };
+        testing::CurrentFolder here(dir.path());
+        return outcomeOf(changing, ReportRun(changing, changing).run("LEVELS.LVL"));
+    });
+    EXPECT_EQ(result, change.expected);
+    if (*change.landsIn) {
+        EXPECT_TRUE(isTheFullReport(dir.read(change.landsIn))) << dir.read(change.landsIn);
+    }
+    EXPECT_EQ(dir.read("LEVELS.LVL"), level);
+}
+
+void PrintTo(const FolderChangeCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportFolderChanged,
+    ::testing::Combine(
+        ::testing::Values(
+            FolderChangeCase{"SwappedForALinkToTheGameFolder",
+                             [](const TempDir& dir) {
+                                 fs::rename(dir / "sub", dir / "sub.old");
+                                 fs::create_directory_symlink(".", dir / "sub");
+                             },
+                             "status 0", "sub.old/LEVELS.LVL"},
+            FolderChangeCase{"Renamed", [](const TempDir& dir) { fs::rename(dir / "sub", dir / "moved"); },
+                             "status 0", "moved/LEVELS.LVL"},
+            FolderChangeCase{
+                "GameFileLinkedUnderTheReportsName",
+                [](const TempDir& dir) { fs::create_hard_link(dir / "LEVELS.LVL", dir / "sub/LEVELS.LVL"); },
+                "status 1\nCannot write the report file \"sub/LEVELS.LVL\": it is one of the game files "
+                "being read.",
+                ""}),
+        ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == TempFiles::Named ? "Named" : "Unnamed");
+    });
+
+// A bare report name in a folder whose path is longer than the system's
+// limit: the name is never made absolute.
+TEST_F(RunFixture, BareReportNameInAFolderBeyondTheSystemsPathLimit)
+{
+    const std::string part(200, 'd');
+    const int depth = PATH_MAX / 200 + 2;
+    const int start = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(start, 0);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    for (int n = 0; n < depth; ++n)
+        ASSERT_TRUE(::mkdir(part.c_str(), 0700) == 0 && ::chdir(part.c_str()) == 0);
+    std::ofstream("LEVELS.LVL", std::ios::binary) << level;
+    std::ofstream("LEVELS.GHS", std::ios::binary) << score;
+    ReportRun run(desktop, desktop);
+    const auto problem = run.run("LEVELS.LVL");
+    const std::string report = testing::readFile("report.txt");
+    for (const char* name : {"LEVELS.LVL", "LEVELS.GHS", "report.txt"})
+        ::unlink(name);
+    for (int n = 0; n < depth; ++n)
+        ASSERT_TRUE(::chdir("..") == 0 && ::rmdir(part.c_str()) == 0);
+    ASSERT_EQ(::fchdir(start), 0);
+    ::close(start);
+    EXPECT_EQ(outcome(problem), "status 0");
+    EXPECT_TRUE(isTheFullReport(report)) << report;
+}
+
+// Systems and file systems that refuse a way of making the report: another
+// way is taken, and the refusal is never the report's error.
+
+struct RefusalCase {
+    const char* name;
+    std::vector<testing::RefusedCall> refused;
+};
+
+void PrintTo(const RefusalCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class RefusedCalls : public RunFixture,
+                     public ::testing::WithParamInterface<std::tuple<RefusalCase, bool>> {};
+
+TEST_P(RefusedCalls, LeaveAnotherWayToTheReport)
+{
+    const auto& [refusal, replacing] = GetParam();
+    if (replacing)
+        dir.write("report.txt", "earlier report");
+    const std::string result = runInChild([&] {
+        if (!testing::refuseCalls(refusal.refused))
+            ::_exit(30);
+    });
+    EXPECT_EQ(result, "status 0");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+    EXPECT_TRUE(isTheFullReport(dir.read("report.txt"))) << dir.read("report.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedCalls,
+    ::testing::Combine(
+        ::testing::Values(RefusalCase{"NoUnnamedFiles", testing::refusedUnnamedFiles(EOPNOTSUPP)},
+                          RefusalCase{"UnnamedFilesAnswerIsADirectory", testing::refusedUnnamedFiles(EISDIR)},
+                          RefusalCase{"UnnamedFilesAnswerInvalid", testing::refusedUnnamedFiles(EINVAL)},
+                          // As for a user without the right to link by descriptor.
+                          RefusalCase{"NoLinkByDescriptor", {{SYS_linkat, 4, AT_EMPTY_PATH, ENOENT}}},
+                          RefusalCase{"NoProc", {{SYS_linkat, 4, AT_SYMLINK_FOLLOW, ENOENT}}},
+                          // As without /proc, in a chroot or a small container.
+                          RefusalCase{"NoWayToNameAnUnnamedFile", {{SYS_linkat, -1, 0, ENOENT}}}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Replacing" : "New");
+    });
+
+TEST_F(RunFixture, EveryHiddenNameTakenIsSaidSo)
+{
+    std::vector<testing::RefusedCall> refused = testing::refusedUnnamedFiles(EOPNOTSUPP);
+    refused.push_back({SYS_openat, 2, O_EXCL, EEXIST});
+    const std::string result = runInChild([&] {
+        if (!testing::refuseCalls(refused))
+            ::_exit(30);
+    });
+    EXPECT_EQ(result,
+              "status 0\nCannot create the report file \"report.txt\": every hidden name tried for the "
+              "unfinished report in its folder was taken.");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
+}
+
+// Refuses `calls` once the report file is open.
+class RefusingDesktop : public FakeDesktop {
+public:
+    std::vector<testing::RefusedCall> calls;
+    void askReportFile(ReportFile& report) override
+    {
+        FakeDesktop::askReportFile(report);
+        if (!testing::refuseCalls(calls))
+            ::_exit(30);
+    }
+};
+
+class FailingClose : public RunFixture, public ::testing::WithParamInterface<std::tuple<TempFiles, bool>> {};
+
+// A file system that reports a lost write only when the file is closed (NFS).
+TEST_P(FailingClose, IsAWriteError)
+{
+    const auto [temps, replacing] = GetParam();
+    if (replacing)
+        writeEarlierReport();
+    const auto before = dir.names();
+    const std::string result = inChild([&] {
+        if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
+            ::_exit(30);
+        RefusingDesktop refusing;
+        refusing.calls = {{SYS_close, -1, 0, EIO}};
+        testing::CurrentFolder here(dir.path());
+        return outcomeOf(refusing, ReportRun(refusing, refusing).run("LEVELS.LVL"));
+    });
+    EXPECT_EQ(result, "status 1\nCannot write the report file \"report.txt\": Input/output error.");
+    EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
+                         ::testing::Combine(::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == TempFiles::Named ? "Named"
+                                                                                            : "Unnamed") +
+                                    (std::get<1>(info.param) ? "Replacing" : "New");
+                         });
+
+// A file-size limit that falls inside the footer: the write that reaches it
+// is cut short, and the rest must be written or fail.
+TEST_F(RunFixture, FileSizeLimitInsideTheFooterIsAWriteError)
+{
+    desktop.reportName = "full.txt";
+    run();
+    const auto fullSize = static_cast<rlim_t>(fs::file_size(dir / "full.txt"));
+    fs::remove(dir / "full.txt");
+    desktop = FakeDesktop();
+    writeEarlierReport();
+    const std::string result = runInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fullSize - 5, fullSize - 5};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(result, "status 1\nCannot write the report file \"report.txt\": File too large.");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+}
+
+// A folder that takes new names but lets none be removed (chattr +a).
+class AppendOnlyFolder : public RunFixture {
+protected:
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        const std::string command = "chattr +a '" + dir.path().string() + "' 2>/dev/null";
+        appendOnly = std::system(command.c_str()) == 0;
+    }
+    void TearDown() override
+    {
+        const std::string command = "chattr -a '" + dir.path().string() + "' 2>/dev/null";
+        if (appendOnly && std::system(command.c_str()) != 0)
+            ADD_FAILURE() << "the folder stays append-only";
+        RunFixture::TearDown();
+    }
+
+    bool appendOnly = false;
+};
+
+TEST_F(AppendOnlyFolder, TakesANewReport)
+{
+    if (!appendOnly)
+        GTEST_SKIP() << "no append-only folder here (chattr +a needs root and a file system that has them)";
+    if (!os::FileHandle(unnamedFileIn(dir)))
+        GTEST_SKIP() << "this file system has no unnamed files";
+    EXPECT_EQ(outcome(run()), "status 0");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+    EXPECT_TRUE(isTheFullReport(dir.read("report.txt")));
+}
+
+struct StuckCase {
+    const char* name;
+    bool replacing;
+    bool unnamedFiles;
+};
+
+class AppendOnlyFolderStuck : public AppendOnlyFolder, public ::testing::WithParamInterface<StuckCase> {};
+
+// A hidden file that cannot be removed is named in the message.
+TEST_P(AppendOnlyFolderStuck, NamesTheFileItLeaves)
+{
+    if (!appendOnly)
+        GTEST_SKIP() << "no append-only folder here (chattr +a needs root and a file system that has them)";
+    if (GetParam().replacing) {
+        ::system(("chattr -a '" + dir.path().string() + "'").c_str());
+        writeEarlierReport();
+        ::system(("chattr +a '" + dir.path().string() + "'").c_str());
+    }
+    const std::string result = runInChild([&] {
+        if (!GetParam().unnamedFiles && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
+            ::_exit(30);
+    });
+    const std::regex expected(
+        "status 1\nCannot write the report file \"report.txt\": Operation not permitted\\. "
+        "The unfinished report \"(\\.varnolo-[0-9]{6}\\.part)\" could not be removed: "
+        "Operation not permitted\\.");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(result, match, expected)) << result;
+    std::vector<std::string> names{"LEVELS.GHS", "LEVELS.LVL", match[1]};
+    if (GetParam().replacing)
+        names.push_back("report.txt");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dir.names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyFolderStuck,
+                         ::testing::Values(StuckCase{"Replacing", true, true},
+                                           StuckCase{"NewWithoutUnnamedFiles", false, false}),
+                         [](const auto& info) { return info.param.name; });
+
+// Memory or a thread that cannot be had while the report is written.
+
+// Throws what `fault` throws where the footer asks for the date.
+class FaultyDesktop : public FakeDesktop {
+public:
+    std::function<void()> fault;
+    std::string dateTimeText() override
+    {
+        fault();
+        return FakeDesktop::dateTimeText();
+    }
+};
+
+struct ResourceCase {
+    const char* name;
+    std::function<void()> fault;
+    std::string expected;
+};
+
+void PrintTo(const ResourceCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MissingResource : public RunFixture,
+                        public ::testing::WithParamInterface<std::tuple<ResourceCase, TempFiles>> {};
+
+TEST_P(MissingResource, IsAnErrorThatLeavesNothing)
+{
+    const auto& [resource, temps] = GetParam();
+    writeEarlierReport();
+    const std::string result = inChild([&] {
+        if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
+            ::_exit(30);
+        FaultyDesktop faulty;
+        faulty.fault = resource.fault;
+        testing::CurrentFolder here(dir.path());
+        return outcomeOf(faulty, ReportRun(faulty, faulty).run("LEVELS.LVL"));
+    });
+    EXPECT_EQ(result, "status 1\n" + resource.expected);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingResource,
+    ::testing::Combine(
+        ::testing::Values(
+            ResourceCase{"Memory", [] { throw std::bad_alloc(); },
+                         "Cannot write the report file \"report.txt\": there is not enough memory."},
+            ResourceCase{"Thread",
+                         [] {
+                             throw std::system_error(
+                                 std::make_error_code(std::errc::resource_unavailable_try_again));
+                         },
+                         "Cannot write the report file \"report.txt\": Resource temporarily unavailable."}),
+        ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == TempFiles::Named ? "Named" : "Unnamed");
+    });
+
+// The address space limited to what the child holds once the report file is
+// open: the run either finishes or fails as above, and leaves nothing.
+class LimitingDesktop : public FakeDesktop {
+public:
+    void askReportFile(ReportFile& report) override
+    {
+        FakeDesktop::askReportFile(report);
+        ::getrlimit(RLIMIT_AS, &saved_);
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t pages = 0;
+        statm >> pages;
+        const rlimit limit{static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE)), saved_.rlim_max};
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+    void showError(const std::string& message) override
+    {
+        ::setrlimit(RLIMIT_AS, &saved_);
+        FakeDesktop::showError(message);
+    }
+    void endProgram(int status) override
+    {
+        ::setrlimit(RLIMIT_AS, &saved_);
+        FakeDesktop::endProgram(status);
+    }
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(RunFixture, AddressSpaceLimitEndsTheRunCleanly)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the program when memory runs out";
+#endif
+    writeEarlierReport();
+    const std::string result = inChild([&] {
+        LimitingDesktop limiting;
+        testing::CurrentFolder here(dir.path());
+        return outcomeOf(limiting, ReportRun(limiting, limiting).run("LEVELS.LVL"));
+    });
+    if (result == "status 0") {
+        EXPECT_TRUE(isTheFullReport(dir.read("report.txt")));
+        earlier.clear();
+    } else {
+        EXPECT_TRUE(result.starts_with("status 1\nCannot write the report file \"report.txt\": ")) << result;
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
 }
 
 #endif

@@ -480,9 +480,11 @@ TEST_P(BadReportName, IsRefusedWithItsReason)
     std::filesystem::create_directory(dir / "folder");
     dir.write("plain", "x");
     testing::CurrentFolder here(dir.path());
+    const auto before = dir.names();
     ReportFile report({});
     EXPECT_EQ(report.open(GetParam().reportName), GetParam().expected);
     EXPECT_FALSE(report.isOpen());
+    EXPECT_EQ(dir.names(), before);
 }
 
 const BadNameCase badNames[] = {
@@ -492,7 +494,11 @@ const BadNameCase badNames[] = {
      "Cannot create the report file \"nowhere/r.txt\": its folder does not exist."},
     {"InsideAFile", "plain/r.txt",
      "Cannot create the report file \"plain/r.txt\": the folder it names is a file."},
-#ifndef _WIN32
+#ifndef _WIN32 // Windows resolves ".." by text, and has no /dev/null
+    {"UpFromAMissingFolder", "nowhere/../r.txt",
+     "Cannot create the report file \"nowhere/../r.txt\": its folder does not exist."},
+    {"UpFromAFile", "plain/../r.txt",
+     "Cannot create the report file \"plain/../r.txt\": the folder it names is a file."},
     {"Device", "/dev/null", "Cannot create the report file \"/dev/null\": it is not a regular file."},
 #endif
 };

@@ -158,15 +158,30 @@ TEST(GHSFilter, AuthorAndInitialsAreCommittedInTheGameFilesCodePage)
         click(dialog, "chkAuthor");
         click(dialog, "chkInit");
         type(dialog, "txtAuthor", QStringLiteral("Jos\u00E9 O\u2019Neil"));
-        type(dialog, "txtInit", QStringLiteral("ABCDE"));
+        type(dialog, "txtInit", QStringLiteral("\u20ACBCDE"));
         click(dialog, "cmdOK1");
     });
 
     const FilterSettings& s = module.settings();
-    // "\x92" is the typographic apostrophe in Windows-1252, which Latin-1
-    // lacks.
+    // "\x92" is the typographic apostrophe and "\x80" the euro sign in
+    // Windows-1252, which Latin-1 lacks.
     EXPECT_EQ(s.sAuthor, "Jos\xE9 O\x92Neil" + std::string(18, ' '));
-    EXPECT_EQ(s.sInit, "ABCD");
+    EXPECT_EQ(s.sInit, "\x80"
+                       "BCD");
+}
+
+// A character that the code page has not becomes "?", as Windows converts
+// it, not a control character.
+TEST(GHSFilter, CharactersTheCodePageHasNotAreCommittedAsQuestionMarks)
+{
+    Module1 module;
+    GHSFilter dialog(module);
+    runDialog(dialog, [&] {
+        click(dialog, "chkAuthor");
+        type(dialog, "txtAuthor", QStringLiteral("\u4E2D\u6587 \U0001F600"));
+        click(dialog, "cmdOK1");
+    });
+    EXPECT_EQ(module.settings().sAuthor, "?? ?" + std::string(25, ' '));
 }
 
 TEST(GHSFilter, EachOptionGroupHoldsOneSelection)

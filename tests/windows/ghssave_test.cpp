@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/names.h"
+#include "engine/record_reader.h"
 #include "find_control.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
@@ -82,7 +83,12 @@ protected:
         scoreBytes = dir.read("LEVELS.GHS");
     }
 
-    std::vector<fs::path> gameFiles() const { return {dir / "LEVELS.LVL", dir / "LEVELS.GHS"}; }
+    ReadFiles gameFiles() const
+    {
+        return {{RecordReader::open(dir / "LEVELS.LVL", "level file").id(),
+                 RecordReader::open(dir / "LEVELS.GHS", "score file").id()},
+                dir / "LEVELS.GHS"};
+    }
 
     TempDir dir;
     CurrentFolder here;
