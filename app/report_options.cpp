@@ -44,10 +44,10 @@ std::optional<std::string> textProblem(const QCommandLineParser& parser, const Q
     const QString text = QString::fromLocal8Bit(bytes);
     const std::string name = "--" + option.toStdString();
     if (text.toLocal8Bit() != bytes) // bytes that are no characters came back as U+FFFD
-        return name + " is not text in the locale's encoding";
+        return "The value of " + name + " is not text in the locale's encoding.";
     if (const auto character = firstUnwritable(text))
-        return "'" + character->toLocal8Bit().toStdString() + "' in " + name +
-               " cannot be written in the game files' code page";
+        return "The character '" + character->toLocal8Bit().toStdString() + "' in " + name +
+               " cannot be written in the game files' code page.";
     return std::nullopt;
 }
 

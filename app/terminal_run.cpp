@@ -85,7 +85,7 @@ void TerminalRunWindows::askReportFile(ReportFile& report)
     if (options_.reportFile == "-") {
         if (outputClosed) {
             platform_.showError("Cannot write the report: standard output is closed.");
-            platform_.endProgram(statusFailed);
+            reportRefused_ = true;
             return;
         }
         report.openStream(binaryStandardOutput(), "standard output");

@@ -297,10 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
             "Cannot create the report file \"ALONE.GHS\": it is the name of the level file's score file."},
         BadCase{{"--author", "\u4E2D", "LEVELS.LVL"},
                 2,
-                "'\u4E2D' in --author cannot be written in the game files' code page"},
+                "The character '\u4E2D' in --author cannot be written in the game files' code page."},
         BadCase{{"--initials", "A\U0001F600", "LEVELS.LVL"},
                 2,
-                "'\U0001F600' in --initials cannot be written in the game files' code page"}));
+                "The character '\U0001F600' in --initials cannot be written in the game files' code page."}));
 
 // A name that is not UTF-8 reaches the engine, the report's name and its
 // header byte for byte. QProcess cannot pass such an argument: the shell does.
@@ -339,7 +339,7 @@ TEST(ReportCommandLine, TextNotInTheLocalesEncodingIsAUsageError)
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     EXPECT_TRUE(
-        dir.read("errors.txt").starts_with("varnolo-report: --author is not text in the locale's encoding\n"))
+        dir.read("errors.txt").starts_with("varnolo-report: The value of --author is not text in the locale's encoding.\n"))
         << dir.read("errors.txt");
     EXPECT_FALSE(std::filesystem::exists(dir / "LEVELS_GHS.TXT"));
 }
