@@ -4,7 +4,8 @@
 # make package  the same set-up as make run, then the Debian package in $(BUILD)
 # make test-sanitize  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make fuzz   a short fuzzing run of the whole report run, from the seeds in fuzz/corpus
-# make test-windows  the engine and its unit tests built for Windows, run under Wine
+# make windows  Qt for Windows (once), then varnolo.exe and varnolo-report.exe
+# make test-windows  the Windows build's tests, run under Wine
 #
 # Each builds with a preset of CMakePresets.json: default, sanitize, fuzz or
 # windows; BUILD and BUILD_WINDOWS are the folders of the default and windows
@@ -59,14 +60,30 @@ deps-package:
 clean:
 	rm -rf $(BUILD)
 
-.PHONY: test-windows deps-windows
+QT_WINDOWS ?= $(HOME)/.cache/varnolo/qt-6.4.2-mingw-w64
+QT_JOBS ?= $(JOBS)
 
+.PHONY: windows test-windows deps-windows e2e-host
+
+# Qt for Windows is built once, into $(QT_WINDOWS), by
+# cmake/build-qt-windows.sh. A build folder made before with the engine's
+# toolchain alone is configured anew with Qt's.
 # Wine's first start in a new prefix takes a while: it happens here, once,
-# rather than inside a test's time limit.
-test-windows: deps-windows
-	cmake --preset windows $(CMAKE_ARGS)
+# rather than inside a test's time limit; the build runs icon_files in it.
+windows: deps-windows
+	VARNOLO_QT_PREFIX=$(QT_WINDOWS) QT_JOBS=$(QT_JOBS) cmake/build-qt-windows.sh
+	if [ -f $(BUILD_WINDOWS)/CMakeCache.txt ] && ! grep -q 'qt.toolchain.cmake' $(BUILD_WINDOWS)/CMakeCache.txt; \
+	  then rm -rf $(BUILD_WINDOWS)/CMakeCache.txt $(BUILD_WINDOWS)/CMakeFiles; fi
+	cmake --preset windows -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake $(CMAKE_ARGS)
 	test -d $(BUILD_WINDOWS)/wineprefix || $(BUILD_WINDOWS)/wine-run wineboot --init
 	cmake --build --preset windows -j $(JOBS)
+
+# The end-to-end test of the Windows program is driven from this machine's
+# own e2e_tests.
+e2e-host: deps-test configure
+	cmake --build --preset default --target e2e_tests -j $(JOBS)
+
+test-windows: e2e-host windows
 	ctest --preset windows -j $(JOBS)
 
 deps-windows:

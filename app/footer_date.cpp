@@ -4,6 +4,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#ifdef _WIN32
+#include "app/windows_date_time.h"
+#endif
+
 namespace varnolo {
 
 namespace {
@@ -77,7 +81,11 @@ QString footerDateTime(const QDateTime& moment, const QLocale& locale)
 
 std::string footerDateTimeNow()
 {
+#ifdef _WIN32
+    return windowsDateTimeNow();
+#else
     return footerDateTime(QDateTime::currentDateTime(), QLocale::system()).toLocal8Bit().toStdString();
+#endif
 }
 
 } // namespace varnolo

@@ -3,7 +3,7 @@
 #   tools/install-deps.sh run    what building and starting the program needs
 #   tools/install-deps.sh test   that, and what the tests need
 #   tools/install-deps.sh package  what building the program and its .deb needs
-#   tools/install-deps.sh windows  what the engine's Windows build under Wine needs
+#   tools/install-deps.sh windows  what the Windows build and its tests under Wine need
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-liberation)
@@ -20,9 +20,12 @@ test_packages+=(libx11-dev)
 test_packages+=(adwaita-qt6 qt6-gtk-platformtheme weston)
 package_packages=(dpkg-dev file)
 
-# The engine and its unit tests cross-built with MinGW-w64 and run under Wine;
-# GoogleTest is built from Debian's sources for it.
-windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest)
+# The program and its tests cross-built with MinGW-w64 and run under Wine;
+# GoogleTest is built from Debian's sources for it. Qt for Windows is built
+# from Debian's qt6-base source (apt-get source, dpkg-source), with the
+# host's Qt tools of the same version and Ninja.
+windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest
+                  dpkg-dev xz-utils perl ninja-build qt6-base-dev)
 
 mode=${1:-run}
 case "$mode" in

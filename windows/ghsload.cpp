@@ -127,7 +127,7 @@ void GHSLoad::createControls()
 void GHSLoad::showStartFolder()
 {
     for (const QString& root : drives_)
-        drvList->addItem(QDir::toNativeSeparators(root), root);
+        drvList->addItem(driveName(root), root);
     const QByteArray start = currentFolder();
     selectDrive(driveOf(QFile::decodeName(start), drives_));
     std::error_code error;
@@ -154,7 +154,7 @@ bool GHSLoad::openFolder(const QByteArray& folder)
     if (!error)
         enterFolder(folder, error);
     if (error) {
-        platform_.showError(folderProblem(folder, error).toStdString());
+        platform_.showError(folderProblem(folder, error).toLocal8Bit().toStdString());
         return false;
     }
     listing_ = std::move(listing);
@@ -169,7 +169,7 @@ void GHSLoad::drvList_Change()
         return;
     const QString previous = drive_;
     drive_ = root;
-    if (!openFolder(driveFolder_.value(root, QFile::encodeName(root)))) {
+    if (!openFolder(driveFolder_.value(root, driveCurrentFolder(root)))) {
         selectDrive(previous);
         return;
     }

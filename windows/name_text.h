@@ -13,9 +13,9 @@ struct ListedName {
     QString text; // readableName(bytes)
 };
 
-// A file name or path as text: each part between slashes as UTF-8 when it
-// is valid UTF-8, otherwise in the game's code page, Windows-1252
-// ("\xE9t\xE9.lvl" shows as "été.lvl").
+// A file name or path as text: on Windows in the ANSI code page; elsewhere
+// each part between slashes as UTF-8 when it is valid UTF-8, otherwise in
+// the game's code page, Windows-1252 ("\xE9t\xE9.lvl" shows as "été.lvl").
 QString readableName(QByteArrayView bytes);
 
 // The bytes of the name a text box shows: `picked`'s own while the box

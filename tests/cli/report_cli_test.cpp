@@ -53,8 +53,12 @@ Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
     process.start(QStringLiteral(VARNOLO_REPORT_PROGRAM), list);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {};
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    std::string err = process.readAllStandardError().toStdString();
+#ifdef _WIN32
+    // Standard error is a text stream: on Windows its lines end in CR LF.
+    std::erase(err, '\r');
+#endif
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(), err};
 }
 
 // Levels whose authors, initials, difficulties and counts tell the options
@@ -247,7 +251,9 @@ TEST_P(BadCommandLines, EndWithTheirStatusAndWriteNothing)
 {
     TempDir dir;
     writeGame(dir);
+#ifndef _WIN32 // Windows programs make no symbolic links without special rights
     std::filesystem::create_symlink(dir / "LEVELS.LVL", dir / "link.txt");
+#endif
     const auto before = dir.names();
 
     const Result result = runProgram(dir, GetParam().arguments);
@@ -279,18 +285,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"-o", "LEVELS.GHS", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"LEVELS.GHS\": it is one of the game files being read."},
+#ifndef _WIN32
         BadCase{{"-o", "link.txt", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"link.txt\": it is one of the game files being read."},
+#endif
         BadCase{{"-o", "none/report.txt", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"none/report.txt\": its folder does not exist."},
+#ifndef _WIN32 // Windows itself resolves ".." by the name's text
         BadCase{{"-o", "none/../report.txt", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"none/../report.txt\": its folder does not exist."},
         BadCase{{"-o", "LEVELS.LVL/../report.txt", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"LEVELS.LVL/../report.txt\": the folder it names is a file."},
+#endif
         BadCase{
             {"-o", "ALONE.GHS", "ALONE.LVL"},
             1,
@@ -302,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "The character '\U0001F600' in --initials cannot be written in the game files' code page."}));
 
+#ifndef _WIN32 // a POSIX shell, /dev/full
 // A name that is not UTF-8 reaches the engine, the report's name and its
 // header byte for byte. QProcess cannot pass such an argument: the shell does.
 TEST(ReportCommandLine, KeepsTheBytesOfTheLevelFileName)
@@ -480,7 +491,6 @@ TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
               "varnolo-report: Cannot write the report file \"standard output\": No space left on device.\n");
 }
 
-#ifndef _WIN32 // the locale comes from the environment
 // The footer's date and time in a locale whose texts lie beyond Latin-1
 // keep their characters, as UTF-8 like the locale's own.
 TEST(ReportCommandLine, FooterKeepsTheLocalesCharacters)
@@ -504,7 +514,10 @@ TEST(ReportCommandLine, FooterKeepsTheLocalesCharacters)
 TEST(ReportCommandLine, HelpNamesEveryOption)
 {
     TempDir dir;
-    const Result result = runProgram(dir, {"--help"});
+    Result result = runProgram(dir, {"--help"});
+#ifdef _WIN32
+    std::erase(result.out, '\r'); // the help is text: CR LF on Windows
+#endif
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: varnolo-report [options] LEVEL-FILE\n")) << result.out;
     for (const char* option : {"--author <TEXT>",

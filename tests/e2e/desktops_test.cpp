@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "program.h"
+
 namespace varnolo {
 namespace {
 
@@ -231,7 +233,9 @@ protected:
             environment.insert(name, value);
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(folder.path());
-        program.start(QStringLiteral(VARNOLO_PROGRAM), GetParam().arguments);
+        testing::setProgram(program);
+        program.setArguments(program.arguments() + GetParam().arguments);
+        program.start();
         ASSERT_TRUE(program.waitForStarted());
     }
 
