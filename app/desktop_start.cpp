@@ -17,7 +17,9 @@ namespace {
 
 QtMessageHandler previousHandler = nullptr;
 QStringList triedPlugins; // the platform plugins Qt named while starting
-int heldError = -1;       // the real standard error while Qt's is kept back
+#if !defined(_WIN32)
+int heldError = -1; // the real standard error while Qt's is kept back
+#endif
 std::FILE* keptBack = nullptr;
 
 void restoreError()

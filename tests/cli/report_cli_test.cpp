@@ -15,11 +15,13 @@
 #include <functional>
 #include <ostream>
 #include <regex>
+#include <thread>
+#include <utility>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-#include <utility>
+#endif
 
 #include "engine/report_run.h"
 #include "support/fake_desktop.h"
