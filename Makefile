@@ -3,6 +3,7 @@
 # make bench  build and run the benchmarks
 # make package  the same set-up as make run, then the Debian package in $(BUILD)
 # make test-windows  the engine and its unit tests built for Windows, run under Wine
+# make package-windows  the Windows installer and zip in $(BUILD_WINDOWS), checked under Wine
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -55,3 +56,14 @@ test-windows: deps-windows
 
 deps-windows:
 	tools/install-deps.sh windows
+
+.PHONY: package-windows deps-package-windows
+
+package-windows: deps-package-windows
+	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	cd $(BUILD_WINDOWS) && cpack
+	packaging/check_windows_package.sh $(BUILD_WINDOWS)
+
+deps-package-windows:
+	tools/install-deps.sh package-windows

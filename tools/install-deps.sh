@@ -4,6 +4,8 @@
 #   tools/install-deps.sh test   that, and what the tests need
 #   tools/install-deps.sh package  what building the program and its .deb needs
 #   tools/install-deps.sh windows  what the engine's Windows build under Wine needs
+#   tools/install-deps.sh package-windows  that, and what the Windows installer
+#                                          and zip and their check need
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-liberation)
@@ -27,6 +29,12 @@ fi
 windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest)
 if [ "${1:-run}" = windows ]; then
   packages=("${windows_packages[@]}")
+fi
+# The installer is made with makensis; its check runs the programs on a
+# virtual X server.
+package_windows_packages=(nsis file xvfb xauth xdotool)
+if [ "${1:-run}" = package-windows ]; then
+  packages=("${windows_packages[@]}" "${package_windows_packages[@]}")
 fi
 
 missing=()
