@@ -127,11 +127,10 @@ check_window() {
 
 # Each program carries the icon and its version information.
 icon_image_pattern() {
-  # The first image of the .ico, as the resource holds it: its first 256 bytes.
+  # The first image of the .ico, byte for byte as the icon resource holds it.
   local size offset
   size=$(od -An -tu4 -j14 -N4 "$icon" | tr -d ' ')
   offset=$(od -An -tu4 -j18 -N4 "$icon" | tr -d ' ')
-  [ "$size" -gt 256 ] && size=256
   tail -c +$((offset + 1)) "$icon" | head -c "$size" | od -An -v -tx1 | tr -d '\n' | sed 's/ /\\x/g'
 }
 icon_pattern=$(icon_image_pattern)
