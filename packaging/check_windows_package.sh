@@ -150,8 +150,10 @@ check_program_file() {
 }
 
 echo "== the installer"
-file -b "$installer" | grep -q '^PE32+ executable (GUI) x86-64' ||
-  fail "the installer is not a 64-bit program: $(file -b "$installer")"
+# The machine field of its PE header: 0x8664 is x86-64.
+pe_header=$(od -An -tu4 -j60 -N4 "$installer" | tr -d ' ')
+machine=$(od -An -tx2 -j$((pe_header + 4)) -N2 "$installer" | tr -d ' ')
+[ "$machine" = 8664 ] || fail "the installer is not a 64-bit program: its machine is 0x$machine"
 win "$installer" /S || die "the silent install failed"
 
 folder='C:\Program Files\Varnolo'

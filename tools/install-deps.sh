@@ -32,7 +32,7 @@ if [ "${1:-run}" = windows ]; then
 fi
 # The installer is made with makensis; its check runs the programs on a
 # virtual X server.
-package_windows_packages=(nsis file xvfb xauth xdotool)
+package_windows_packages=(nsis xvfb xauth xdotool)
 if [ "${1:-run}" = package-windows ]; then
   packages=("${windows_packages[@]}" "${package_windows_packages[@]}")
 fi
