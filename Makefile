@@ -2,7 +2,8 @@
 # make test   install missing Debian packages, build, run every test
 # make bench  build and run the benchmarks
 # make package  the same set-up as make run, then the Debian package in $(BUILD)
-# make test-windows  the engine and its unit tests built for Windows, run under Wine
+# make windows  Qt for Windows (once), then varnolo.exe and varnolo-report.exe
+# make test-windows  the Windows build's tests, run under Wine
 # make package-windows  the Windows installer and zip in $(BUILD_WINDOWS), checked under Wine
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -43,15 +44,32 @@ clean:
 	rm -rf $(BUILD)
 
 BUILD_WINDOWS ?= build-windows
+QT_WINDOWS ?= $(HOME)/.cache/varnolo/qt-6.4.2-mingw-w64
+QT_JOBS ?= $(JOBS)
 
-.PHONY: test-windows deps-windows
+.PHONY: windows test-windows deps-windows e2e-host
 
+# Qt for Windows is built once, into $(QT_WINDOWS), by
+# cmake/build-qt-windows.sh. A build folder made before with the engine's
+# toolchain alone is configured anew with Qt's.
 # Wine's first start in a new prefix takes a while: it happens here, once,
-# rather than inside a test's time limit.
-test-windows: deps-windows
-	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+# rather than inside a test's time limit; the build runs icon_files in it.
+windows: deps-windows
+	QT_JOBS=$(QT_JOBS) cmake/build-qt-windows.sh
+	if [ -f $(BUILD_WINDOWS)/CMakeCache.txt ] && ! grep -q 'qt.toolchain.cmake' $(BUILD_WINDOWS)/CMakeCache.txt; \
+	  then rm -rf $(BUILD_WINDOWS)/CMakeCache.txt $(BUILD_WINDOWS)/CMakeFiles; fi
+	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DVARNOLO_BENCH=OFF -DVARNOLO_HOST_E2E_TESTS=$(CURDIR)/$(BUILD)/tests/e2e_tests $(CMAKE_ARGS)
 	test -d $(BUILD_WINDOWS)/wineprefix || $(BUILD_WINDOWS)/wine-run wineboot --init
 	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+
+# The end-to-end test of the Windows program is driven from this machine's
+# own e2e_tests.
+e2e-host: deps-test configure
+	cmake --build $(BUILD) --target e2e_tests -j $(JOBS)
+
+test-windows: e2e-host windows
 	ctest --test-dir $(BUILD_WINDOWS) --output-on-failure --no-tests=error --timeout 300 -j $(JOBS)
 
 deps-windows:
@@ -59,9 +77,7 @@ deps-windows:
 
 .PHONY: package-windows deps-package-windows
 
-package-windows: deps-package-windows
-	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+package-windows: windows deps-package-windows
 	cd $(BUILD_WINDOWS) && cpack
 	packaging/check_windows_package.sh $(BUILD_WINDOWS)
 

@@ -1,7 +1,9 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers:
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-# Such a build holds the engine and its unit tests only (the windows need Qt
-# for Windows); ctest runs the tests under Wine.
+# Such a build holds the engine and its unit tests only; `make windows`
+# builds the whole program with Qt for Windows, whose qt.toolchain.cmake
+# loads this file. Qt for Windows itself is built with it too
+# (cmake/build-qt-windows.sh). ctest runs the tests under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -20,3 +22,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The C and C++ runtimes linked in, so that each .exe runs without MinGW's
 # DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Release programs are shipped stripped.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

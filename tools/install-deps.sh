@@ -3,7 +3,7 @@
 #   tools/install-deps.sh run    what building and starting the program needs
 #   tools/install-deps.sh test   that, and what the tests need
 #   tools/install-deps.sh package  what building the program and its .deb needs
-#   tools/install-deps.sh windows  what the engine's Windows build under Wine needs
+#   tools/install-deps.sh windows  what the Windows build and its tests under Wine need
 #   tools/install-deps.sh package-windows  that, and what the Windows installer
 #                                          and zip and their check need
 set -euo pipefail
@@ -24,9 +24,12 @@ fi
 if [ "${1:-run}" = package ]; then
   packages+=("${package_packages[@]}")
 fi
-# The engine and its unit tests cross-built with MinGW-w64 and run under Wine;
-# GoogleTest is built from Debian's sources for it.
-windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest)
+# The program and its tests cross-built with MinGW-w64 and run under Wine;
+# GoogleTest is built from Debian's sources for it. Qt for Windows is built
+# from Debian's qt6-base source (apt-get source, dpkg-source), with the
+# host's Qt tools of the same version and Ninja.
+windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest
+                  dpkg-dev xz-utils perl ninja-build qt6-base-dev)
 if [ "${1:-run}" = windows ]; then
   packages=("${windows_packages[@]}")
 fi

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "close_box.h"
+#include "program.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
 
@@ -103,7 +104,7 @@ protected:
                   testing::scoreFile({{103, 46, "Duck"}, {250, 41, "XYZ"}, {1, 1, "A"}, {12, 3, "ABC"}}));
         levelBytes = dir.read("game/LEVELS.LVL");
         scoreBytes = dir.read("game/LEVELS.GHS");
-        program.setProgram(QStringLiteral(VARNOLO_PROGRAM));
+        testing::setProgram(program);
         program.setWorkingDirectory(QString::fromStdString(dir.path().string()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "program.h"
+
 namespace varnolo {
 namespace {
 
@@ -111,7 +113,8 @@ protected:
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(folder.path());
-        program.start(QStringLiteral(VARNOLO_PROGRAM), QStringList());
+        testing::setProgram(program);
+        program.start();
         ASSERT_TRUE(program.waitForStarted());
     }
 

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Builds Qt 6.4.2 for 64-bit Windows with MinGW-w64, as static libraries,
+# from Debian's own qt6-base source package, and installs it into
+#   ~/.cache/varnolo/qt-6.4.2-mingw-w64
+# Only what Varnolo's build links is built: Core, Gui, Widgets, Test, the
+# windows and offscreen platform plugins and the .ico image format. The host's Qt (qt6-base-dev, the same
+# version) provides moc, rcc and uic. A complete install holds the empty
+# file .complete; with it there, this script does nothing.
+#
+#   cmake/build-qt-windows.sh          # as many jobs as cores
+#   QT_JOBS=8 cmake/build-qt-windows.sh
+#
+# VARNOLO_QT_PREFIX and VARNOLO_QT_WORK move the install and the source and
+# build folders elsewhere.
+set -euo pipefail
+
+version=6.4.2
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cache=$HOME/.cache/varnolo
+prefix=${VARNOLO_QT_PREFIX:-$cache/qt-$version-mingw-w64}
+work=${VARNOLO_QT_WORK:-$cache/qt-$version-mingw-w64-work}
+jobs=${QT_JOBS:-$(nproc)}
+
+if [ -e "$prefix/.complete" ]; then
+  exit 0
+fi
+
+logs=$work/logs
+mkdir -p "$logs"
+
+# Runs one step with its output in its own log; a failure names the step and
+# the log, and shows the log's end.
+step() {
+  local name=$1
+  shift
+  local log=$logs/$name.log
+  echo "build-qt-windows: $name (log: $log)"
+  if ! "$@" >"$log" 2>&1; then
+    echo "build-qt-windows: step '$name' failed; its log: $log" >&2
+    tail -n 30 "$log" >&2
+    exit 1
+  fi
+}
+
+# Debian's archive as the machine's own source list names it, as deb-src
+# entries in a private apt configuration: the machine's apt set-up and its
+# package lists stay as they are.
+apt_dir=$work/apt
+apt_options=(
+  -o "Dir::Etc::SourceList=$apt_dir/deb-src.sources"
+  -o "Dir::Etc::SourceParts=$apt_dir/parts"
+  -o "Dir::State::Lists=$apt_dir/lists"
+  -o "Dir::Cache=$apt_dir/cache"
+  -o "APT::Sandbox::User=root"
+)
+
+# Prints a deb-src stanza for each deb822 stanza that lists a deb entry for
+# this release's suites, with its URIs, those suites and its Signed-By.
+write_deb_src() {
+  local codename
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  [ -n "$codename" ] || { echo "no VERSION_CODENAME in /etc/os-release"; return 1; }
+  local files=(/etc/apt/sources.list.d/*.sources)
+  [ -e "${files[0]}" ] || { echo "no deb822 source list in /etc/apt/sources.list.d"; return 1; }
+  awk -v codename="$codename" '
+    function flush() {
+      if (types ~ /(^| )deb( |$)/ && uris != "" && suites != "") {
+        print "Types: deb-src"
+        print "URIs: " uris
+        print "Suites: " suites
+        print "Components: main"
+        if (signed != "") print "Signed-By: " signed
+        print ""
+        found = 1
+      }
+      types = uris = suites = signed = ""
+    }
+    /^[ \t]*#/ { next }
+    /^[ \t]*$/ { flush(); next }
+    {
+      key = tolower($1); sub(/:$/, "", key)
+      value = $0; sub(/^[^:]*:[ \t]*/, "", value)
+      if (key == "types") types = value
+      else if (key == "uris") uris = value
+      else if (key == "signed-by") signed = value
+      else if (key == "suites") {
+        n = split(value, list, /[ \t]+/)
+        for (i = 1; i <= n; i++)
+          if (list[i] == codename || index(list[i], codename "-") == 1)
+            suites = suites (suites == "" ? "" : " ") list[i]
+      }
+    }
+    END { flush(); if (!found) exit 1 }
+  ' "${files[@]}" >"$apt_dir/deb-src.sources" || {
+    echo "no deb entry for $codename in ${files[*]}"
+    return 1
+  }
+  cat "$apt_dir/deb-src.sources"
+}
+
+# Host and target Qt must be the same release: fetch the host's own version.
+host_version=$(dpkg-query -W -f='${source:Version}' libqt6core6 2>/dev/null || true)
+case $host_version in
+  $version+*) ;;
+  *) echo "build-qt-windows: needs the host's Qt $version (qt6-base-dev), found '${host_version:-none}'" >&2
+     exit 1 ;;
+esac
+
+source_dir=$work/qtbase-source
+if [ ! -e "$source_dir/.unpacked" ]; then
+  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  step 1-deb-src write_deb_src
+  step 2-apt-update apt-get "${apt_options[@]}" update
+  rm -rf "$work/download" "$source_dir"
+  mkdir -p "$work/download"
+  step 3-apt-source sh -c 'cd "$1" && shift && apt-get "$@"' sh "$work/download" \
+    "${apt_options[@]}" source --download-only "qt6-base=$host_version"
+  step 4-unpack sh -c 'cd "$1" && dpkg-source -x ./*.dsc "$2"' sh "$work/download" "$source_dir"
+  touch "$source_dir/.unpacked"
+fi
+
+build_dir=$work/build
+features=(
+  -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  # Debian's source lacks wintab.h.
+  -DFEATURE_tabletevent=OFF
+)
+step 5-configure cmake -S "$source_dir" -B "$build_dir" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release \
+  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF \
+  "${features[@]}"
+
+# The .ico image format is for the build's icon_files, which writes the
+# program's icon. Each of these comes with object files built as targets of
+# their own: the code that registers a static plugin (NAME_init) and the
+# compiled-in resources (NAME_resources_N).
+# EntryPointImplementation is the WinMain that starts a program's main().
+parts=(Core Gui Widgets Test EntryPointImplementation
+       QWindowsIntegrationPlugin QOffscreenIntegrationPlugin QICOPlugin)
+list_targets() {
+  local pattern
+  pattern=$(IFS='|'; echo "${parts[*]}")
+  printf '%s\n' "${parts[@]}"
+  ninja -C "$build_dir" -t targets all | sed -En "s/^(($pattern)_(init|resources_[0-9]+)): phony\$/\1/p" | sort -u
+}
+step 6-targets list_targets
+mapfile -t targets <"$logs/6-targets.log"
+step 7-build cmake --build "$build_dir" --parallel "$jobs" --target "${targets[@]}"
+
+# Qt's install would want every part it configured; this installs each
+# folder's own rules alone, for the folders whose libraries were built.
+install_built_parts() {
+  local script dir file missing
+  while IFS= read -r script; do
+    dir=${script%/cmake_install.cmake}
+    missing=
+    while IFS= read -r file; do
+      [ -e "$file" ] || missing=$file
+    done < <(grep -o 'TYPE \(STATIC_LIBRARY\|SHARED_LIBRARY\|MODULE\|EXECUTABLE\) FILES "[^"]*"' "$script" |
+             sed 's/.*FILES "//; s/"$//')
+    if [ -n "$missing" ]; then
+      echo "not built, left out: $dir"
+      continue
+    fi
+    echo "installing: $dir"
+    cmake -DCMAKE_INSTALL_LOCAL_ONLY=ON -DCMAKE_INSTALL_CONFIG_NAME=Release -P "$script" || return 1
+  done < <(find "$build_dir" -name cmake_install.cmake -not -path '*/config.tests/*' | sort)
+}
+rm -rf "$prefix"
+step 8-install install_built_parts
+touch "$prefix/.complete"
+echo "build-qt-windows: Qt $version for Windows is in $prefix"
