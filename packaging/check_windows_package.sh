@@ -6,7 +6,8 @@
 # the uninstaller into Program Files\Varnolo, adds a Start-menu shortcut with
 # the program's icon and registers the uninstaller; the installed programs
 # carry their version information, varnolo-report.exe writes the report of a
-# small level set and varnolo.exe opens its LOAD window. The silent uninstall
+# small level set and the shortcut starts varnolo.exe, which opens its LOAD
+# window and ends when it is closed. The silent uninstall
 # then leaves no file and no registry key behind. The zip, unpacked into a
 # folder, works the same from there.
 set -euo pipefail
@@ -104,24 +105,19 @@ check_report() {
     fail "the footer of $folder\\varnolo-report.exe: $(tail -n 1 "$report" | cat -A)"
 }
 
-# varnolo.exe in FOLDER opens the LOAD window and ends when it is closed.
+# PROGRAM (a Windows path: varnolo.exe or a shortcut to it), started as
+# Explorer starts it, opens the LOAD window and ends when that is closed.
 check_window() {
-  local folder=$1
-  timeout 300 wine "$folder\\varnolo.exe" &
-  local program=$! window
+  local program=$1 window
+  timeout 120 wine start "$program" 2>>"$work/wine.log" || fail "cannot start $program"
   if window=$(timeout 120 xdotool search --sync --onlyvisible --name '^LOAD$' | head -n 1) && [ -n "$window" ]; then
     xdotool windowfocus --sync "$window" key alt+F4 || true
-    local waited=0
-    while kill -0 "$program" 2>/dev/null && [ "$waited" -lt 60 ]; do
-      sleep 1
-      waited=$((waited + 1))
-    done
-    kill -0 "$program" 2>/dev/null && fail "$folder\\varnolo.exe did not end when its window was closed"
+    # Wine's server ends once the last program in the prefix has ended.
+    timeout 60 wineserver -w || fail "$program did not end when its window was closed"
   else
-    fail "$folder\\varnolo.exe showed no LOAD window"
+    fail "$program showed no LOAD window"
   fi
   wineserver -k 2>/dev/null || true
-  wait "$program" 2>/dev/null || true
   timeout 300 wineserver -w
 }
 
@@ -206,7 +202,7 @@ for program in varnolo varnolo-report; do
   check_program_file "$installed/$program.exe"
 done
 check_report "$folder"
-check_window "$folder"
+check_window "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Varnolo.lnk"
 
 echo "== the uninstaller"
 win "$folder\\Uninstall.exe" /S || fail "the silent uninstall failed"
@@ -236,7 +232,7 @@ for program in varnolo varnolo-report; do
   check_program_file "$portable/$top/$program.exe"
 done
 check_report "C:\\Portable apps\\varnolo-$version-win64"
-check_window "C:\\Portable apps\\varnolo-$version-win64"
+check_window "C:\\Portable apps\\varnolo-$version-win64\\varnolo.exe"
 
 if [ "$failures" -eq 0 ]; then
   echo "$(basename "$installer") and $(basename "$zip") install, run and uninstall under Wine"
