@@ -6,10 +6,10 @@
 # the uninstaller into Program Files\Varnolo, adds a Start-menu shortcut with
 # the program's icon and registers the uninstaller; the installed programs
 # carry their version information, varnolo-report.exe writes the report of a
-# small level set and the shortcut starts varnolo.exe, which opens its LOAD
-# window and ends when it is closed. The silent uninstall
-# then leaves no file and no registry key behind. The zip, unpacked into a
-# folder, works the same from there.
+# small level set, and the shortcut starts varnolo.exe, which opens its LOAD
+# window and ends when it is closed. The silent uninstall then leaves no file
+# and no registry key behind. The zip, unpacked into a folder, works the same
+# from there and leaves nothing in the registry.
 set -euo pipefail
 if [ -z "${VARNOLO_CHECK_DISPLAY:-}" ]; then
   VARNOLO_CHECK_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -155,6 +155,7 @@ win "$installer" /S || die "the silent install failed"
 folder='C:\Program Files\Varnolo'
 installed=$WINEPREFIX/drive_c/Program\ Files/Varnolo
 shortcut=./ProgramData/Microsoft/Windows/Start\ Menu/Programs/Varnolo.lnk
+shortcut_path='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Varnolo.lnk'
 files_of_drive_c >"$work/files-installed"
 added=$(LC_ALL=C comm -13 "$work/files-before" "$work/files-installed")
 expected_added=$(printf '%s\n' "./Program Files/Varnolo/LICENSE.txt" "./Program Files/Varnolo/Uninstall.exe" \
@@ -202,7 +203,7 @@ for program in varnolo varnolo-report; do
   check_program_file "$installed/$program.exe"
 done
 check_report "$folder"
-check_window "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Varnolo.lnk"
+check_window "$shortcut_path"
 
 echo "== the uninstaller"
 win "$folder\\Uninstall.exe" /S || fail "the silent uninstall failed"
@@ -217,8 +218,12 @@ folders_of_drive_c >"$work/folders-uninstalled"
 left=$(LC_ALL=C comm -13 "$work/folders-before" "$work/folders-uninstalled" | grep -v '/Temp/~nsu[^/]*\.tmp$' || true)
 [ -z "$left" ] || fail "folders left after the uninstall: $left"
 win reg query "$uninstall_key" /reg:64 >/dev/null 2>&1 && fail "$uninstall_key is left after the uninstall"
-keys=$(grep -il varnolo "$WINEPREFIX"/*.reg || true)
-[ -z "$keys" ] || fail "registry entries naming Varnolo are left in $keys"
+check_no_registry_entry() {
+  local keys
+  keys=$(grep -il varnolo "$WINEPREFIX"/*.reg || true)
+  [ -z "$keys" ] || fail "registry entries naming Varnolo are left $1, in $keys"
+}
+check_no_registry_entry "after the uninstall"
 
 echo "== the zip"
 portable=$WINEPREFIX/drive_c/Portable\ apps
@@ -233,6 +238,7 @@ for program in varnolo varnolo-report; do
 done
 check_report "C:\\Portable apps\\varnolo-$version-win64"
 check_window "C:\\Portable apps\\varnolo-$version-win64\\varnolo.exe"
+check_no_registry_entry "by the programs of the zip"
 
 if [ "$failures" -eq 0 ]; then
   echo "$(basename "$installer") and $(basename "$zip") install, run and uninstall under Wine"
