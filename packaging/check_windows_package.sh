@@ -130,10 +130,13 @@ icon_image_pattern() {
   tail -c +$((offset + 1)) "$icon" | head -c "$size" | od -An -v -tx1 | tr -d '\n' | sed 's/ /\\x/g'
 }
 icon_pattern=$(icon_image_pattern)
+check_icon() {
+  LC_ALL=C grep -qaP "$icon_pattern" "$1" || fail "$1 does not hold the program's icon"
+}
 check_program_file() {
   local exe=$1 name
   name=$(basename "$exe" .exe)
-  LC_ALL=C grep -qaP "$icon_pattern" "$exe" || fail "$exe holds no icon"
+  check_icon "$exe"
   local info
   info=$(strings -el "$exe" | sed -n '/^VS_VERSION_INFO$/,$p')
   value() { grep -A1 -xF "$1" <<<"$info" | sed -n 2p; }
@@ -150,6 +153,7 @@ echo "== the installer"
 pe_header=$(od -An -tu4 -j60 -N4 "$installer" | tr -d ' ')
 machine=$(od -An -tx2 -j$((pe_header + 4)) -N2 "$installer" | tr -d ' ')
 [ "$machine" = 8664 ] || fail "the installer is not a 64-bit program: its machine is 0x$machine"
+check_icon "$installer"
 win "$installer" /S || die "the silent install failed"
 
 folder='C:\Program Files\Varnolo'
@@ -202,6 +206,7 @@ win reg query "$uninstall_key" /reg:32 >/dev/null 2>&1 &&
 for program in varnolo varnolo-report; do
   check_program_file "$installed/$program.exe"
 done
+check_icon "$installed/Uninstall.exe"
 check_report "$folder"
 check_window "$shortcut_path"
 
