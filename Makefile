@@ -55,7 +55,7 @@ QT_JOBS ?= $(JOBS)
 # Wine's first start in a new prefix takes a while: it happens here, once,
 # rather than inside a test's time limit; the build runs icon_files in it.
 windows: deps-windows
-	QT_JOBS=$(QT_JOBS) cmake/build-qt-windows.sh
+	VARNOLO_QT_PREFIX=$(QT_WINDOWS) QT_JOBS=$(QT_JOBS) cmake/build-qt-windows.sh
 	if [ -f $(BUILD_WINDOWS)/CMakeCache.txt ] && ! grep -q 'qt.toolchain.cmake' $(BUILD_WINDOWS)/CMakeCache.txt; \
 	  then rm -rf $(BUILD_WINDOWS)/CMakeCache.txt $(BUILD_WINDOWS)/CMakeFiles; fi
 	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \

@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QLocale>
 
+#ifdef _WIN32
+#include "app/windows_date_time.h"
+#endif
+
 namespace varnolo {
 
 namespace {
@@ -58,7 +62,11 @@ QString footerDateTime(const QDateTime& moment, const QLocale& locale)
 
 std::string footerDateTimeNow()
 {
+#ifdef _WIN32
+    return windowsDateTimeNow();
+#else
     return footerDateTime(QDateTime::currentDateTime(), QLocale::system()).toLocal8Bit().toStdString();
+#endif
 }
 
 } // namespace varnolo

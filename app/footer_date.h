@@ -16,7 +16,8 @@ namespace varnolo {
 QString footerDateTime(const QDateTime& moment, const QLocale& locale);
 
 // The current local date and time in the user's locale, as the footer's
-// bytes.
+// bytes. On Windows in the user's own short date and long time formats, as
+// Windows renders them.
 std::string footerDateTimeNow();
 
 } // namespace varnolo

@@ -42,7 +42,7 @@ std::string QtPlatform::dateTimeText()
 // Over the window the user works in, centred on it, in the windows' font.
 void QtPlatform::showError(const std::string& message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnolo"), QString::fromStdString(message),
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnolo"), QString::fromLocal8Bit(message),
                     QMessageBox::Ok, ownerWindow());
     box.setFont(designFont({}));
     box.exec();

@@ -10,15 +10,15 @@
 #   cmake/build-qt-windows.sh          # as many jobs as cores
 #   QT_JOBS=8 cmake/build-qt-windows.sh
 #
-# VARNOLO_QT_PREFIX and VARNOLO_QT_WORK move the install and the source and
-# build folders elsewhere.
+# VARNOLO_QT_PREFIX moves the install elsewhere, VARNOLO_QT_WORK the source,
+# build and log folders (PREFIX-work by default).
 set -euo pipefail
 
 version=6.4.2
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=$HOME/.cache/varnolo
 prefix=${VARNOLO_QT_PREFIX:-$cache/qt-$version-mingw-w64}
-work=${VARNOLO_QT_WORK:-$cache/qt-$version-mingw-w64-work}
+work=${VARNOLO_QT_WORK:-$prefix-work}
 jobs=${QT_JOBS:-$(nproc)}
 
 if [ -e "$prefix/.complete" ]; then

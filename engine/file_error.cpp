@@ -13,6 +13,14 @@ namespace {
 // A shown name keeps this many bytes of each end.
 constexpr std::size_t keptBytes = 50;
 
+// What stands for the cut middle: on Windows messages are in the ANSI code
+// page, which need not have an ellipsis.
+#ifdef _WIN32
+constexpr std::string_view cutMark = "...";
+#else
+constexpr std::string_view cutMark = "\u2026";
+#endif
+
 bool continuesCharacter(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
@@ -47,7 +55,7 @@ std::string shownName(std::string_view name)
         std::size_t tail = name.size() - keptBytes;
         while (tail < name.size() && continuesCharacter(name[tail]))
             ++tail;
-        shown.append(name.substr(0, head)).append("\u2026").append(name.substr(tail));
+        shown.append(name.substr(0, head)).append(cutMark).append(name.substr(tail));
     }
     std::replace_if(
         shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },

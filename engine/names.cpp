@@ -19,6 +19,7 @@ bool isPathSeparator(char c)
 #endif
 }
 
+#ifndef _WIN32
 char foldCase(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -41,6 +42,7 @@ std::string lookupProblem(const std::filesystem::path& derived, const std::files
     return "Cannot look for the score file \"" + shownName(nameBytes(derived.filename())) +
            "\" in the folder \"" + shownName(nameBytes(error ? folder : shownFolder)) + "\": " + reason + ".";
 }
+#endif
 
 } // namespace
 
@@ -66,6 +68,11 @@ std::filesystem::path locateScoreFile(const std::filesystem::path& derived)
     const auto status = std::filesystem::symlink_status(derived, error);
     if (std::filesystem::exists(status) || (error && error != std::errc::no_such_file_or_directory))
         return derived; // opening it tells what is wrong with it, if anything
+#ifdef _WIN32
+    // Windows' file systems match names ignoring case themselves: no other
+    // spelling of the name is there.
+    return {};
+#else
 
     const std::filesystem::path folder =
         derived.has_parent_path() ? derived.parent_path() : std::filesystem::path(".");
@@ -82,6 +89,7 @@ std::filesystem::path locateScoreFile(const std::filesystem::path& derived)
     if (error)
         throw FileError(lookupProblem(derived, folder, error.message()));
     return found;
+#endif
 }
 
 } // namespace varnolo

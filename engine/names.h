@@ -25,6 +25,8 @@ DerivedNames deriveNames(std::string_view levelFile);
 // first in byte order (so "LEVELS.ghs" before "Levels.ghs" before
 // "levels.ghs"). Empty when there is neither. Throws FileError when the
 // folder cannot be listed, since a score file there could not be found.
+// On Windows, whose file systems match names ignoring case themselves, the
+// file of that name is the only one looked for.
 std::filesystem::path locateScoreFile(const std::filesystem::path& derived);
 
 } // namespace varnolo

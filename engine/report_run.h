@@ -7,7 +7,8 @@
 //
 // Platform is implemented on Qt in app/ (clipboard, clock, messages, ending
 // the program); RunWindows in windows/ (the main window and the run's two
-// dialogs). Error messages handed to Platform are UTF-8.
+// dialogs). Error messages handed to Platform are UTF-8; on Windows they
+// are in the ANSI code page, as the names in them are.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "windows/directory_list.h"
 
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QStyle>
@@ -37,7 +38,7 @@ public:
 QString displayName(const QByteArray& folder, bool isRoot)
 {
     if (isRoot)
-        return readableName(folder);
+        return QDir::toNativeSeparators(readableName(folder)); // "C:\\" on Windows
     return readableName(folder.mid(folder.lastIndexOf('/') + 1));
 }
 

@@ -1,8 +1,17 @@
 #include "windows/drives.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStorageInfo>
 
 #include <algorithm>
+
+#ifdef _WIN32
+#include <filesystem>
+
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace varnolo {
 
@@ -36,6 +45,41 @@ bool liesIn(const QString& folder, const QString& root)
 
 } // namespace
 
+#ifdef _WIN32
+
+QStringList driveRoots()
+{
+    QStringList roots;
+    for (const QFileInfo& drive : QDir::drives())
+        roots.append(drive.filePath());
+    return roots;
+}
+
+QString driveName(const QString& root)
+{
+    SHFILEINFOW info{};
+    const std::wstring path = QDir::toNativeSeparators(root).toStdWString();
+    if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME) && info.szDisplayName[0])
+        return QString::fromWCharArray(info.szDisplayName);
+    return QDir::toNativeSeparators(root);
+}
+
+QByteArray driveCurrentFolder(const QString& root)
+{
+    // "C:" alone names the drive's current directory; a root that is no
+    // drive letter has none.
+    if (root.size() != 3 || root[1] != u':')
+        return QFile::encodeName(root);
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::absolute(std::filesystem::path(root.left(2).toStdWString()), error);
+    if (error)
+        return QFile::encodeName(root);
+    return QString::fromStdWString(folder.generic_wstring()).toLocal8Bit();
+}
+
+#else
+
 QStringList driveRoots()
 {
     QList<Volume> volumes;
@@ -43,6 +87,18 @@ QStringList driveRoots()
         volumes.append({volume.rootPath(), volume.fileSystemType()});
     return browsableRoots(volumes);
 }
+
+QString driveName(const QString& root)
+{
+    return root;
+}
+
+QByteArray driveCurrentFolder(const QString& root)
+{
+    return QFile::encodeName(root);
+}
+
+#endif
 
 QStringList browsableRoots(const QList<Volume>& volumes)
 {

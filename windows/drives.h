@@ -17,6 +17,14 @@ struct Volume {
 
 QStringList driveRoots();
 
+// How the drive list names the drive whose root is `root`: on Windows as
+// Windows itself names it ("Local Disk (C:)"), elsewhere its root.
+QString driveName(const QString& root);
+
+// The folder a drive opens at: on Windows the drive's current directory,
+// which Windows keeps for each drive; elsewhere its root.
+QByteArray driveCurrentFolder(const QString& root);
+
 // The roots of `volumes` worth browsing, each once and sorted; on systems
 // other than Windows "/" comes first.
 QStringList browsableRoots(const QList<Volume>& volumes);

@@ -96,6 +96,10 @@ QString readablePart(QByteArrayView part)
     // Most names are plain ASCII, which reads the same in every code page.
     if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return QString::fromLatin1(part);
+#ifdef _WIN32
+    // The bytes Windows' narrow calls take: the ANSI code page.
+    return QString::fromLocal8Bit(part);
+#endif
     // Stateless: a sequence cut off at the end is an error, not bytes kept
     // back for more input.
     QStringDecoder utf8(QStringConverter::Utf8,

@@ -32,8 +32,9 @@ FolderListing readFolder(const QByteArray& folder, std::error_code& error);
 QByteArray currentFolder();
 void enterFolder(const QByteArray& folder, std::error_code& error);
 
-// A file name or path as text: each part between slashes as UTF-8 when it
-// is valid UTF-8, otherwise in the game's code page, Windows-1252
+// A file name or path as text: on Windows in the ANSI code page; elsewhere
+// each part between slashes as UTF-8 when it is valid UTF-8, otherwise in
+// the game's code page, Windows-1252
 // ("\xE9t\xE9.lvl" shows as "été.lvl").
 QString readableName(QByteArrayView bytes);
 

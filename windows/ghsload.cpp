@@ -122,7 +122,7 @@ void GHSLoad::createControls()
 void GHSLoad::showStartFolder()
 {
     for (const QString& root : drives_)
-        drvList->addItem(QDir::toNativeSeparators(root), root);
+        drvList->addItem(driveName(root), root);
     const QByteArray start = currentFolder();
     selectDrive(driveOf(QFile::decodeName(start), drives_));
     std::error_code error;
@@ -145,7 +145,7 @@ bool GHSLoad::openFolder(const QByteArray& folder)
     std::error_code error;
     FolderListing listing = readFolder(folder, error);
     if (error) {
-        platform_.showError(folderProblem(folder, error).toStdString());
+        platform_.showError(folderProblem(folder, error).toLocal8Bit().toStdString());
         return false;
     }
     listing_ = std::move(listing);
@@ -160,7 +160,7 @@ void GHSLoad::drvList_Change()
         return;
     const QString previous = drive_;
     drive_ = root;
-    if (!openFolder(driveFolder_.value(root, QFile::encodeName(root)))) {
+    if (!openFolder(driveFolder_.value(root, driveCurrentFolder(root)))) {
         selectDrive(previous);
         return;
     }
@@ -174,7 +174,7 @@ void GHSLoad::dirList_Change()
     std::error_code error;
     enterFolder(folder, error);
     if (error)
-        platform_.showError(folderProblem(folder, error).toStdString());
+        platform_.showError(folderProblem(folder, error).toLocal8Bit().toStdString());
     driveFolder_[drive_] = folder;
     if (filList->count() > 0)
         filList->selectFirst();

@@ -12,6 +12,9 @@ QFont designFont(const Look& look)
     font.setFamilies(
         {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
+#ifdef _WIN32
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     font.setPointSizeF(look.points);
     font.setBold(look.bold);
     font.setUnderline(look.underline);

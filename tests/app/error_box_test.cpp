@@ -53,8 +53,10 @@ void expectOver(const ShownBox& box, const QWidget& window)
     EXPECT_EQ(box.font.pointSizeF(), windows.pointSizeF());
 }
 
-const std::string message =
-    "Cannot open the level file \"Liste \xC3\xA0 lire.lvl\": No such file or directory.";
+// In the bytes the Platform takes: UTF-8, on Windows the ANSI code page.
+const QString messageText =
+    QString::fromUtf8("Cannot open the level file \"Liste \xC3\xA0 lire.lvl\": No such file or directory.");
+const std::string message = messageText.toLocal8Bit().toStdString();
 
 TEST(ErrorBox, ShowsOverTheMainWindowInTheWindowsFont)
 {
@@ -66,7 +68,7 @@ TEST(ErrorBox, ShowsOverTheMainWindowInTheWindowsFont)
 
     const ShownBox box = showError(message);
     expectOver(box, window);
-    EXPECT_EQ(box.text.toStdString(), message);
+    EXPECT_EQ(box.text.toStdString(), messageText.toStdString());
 }
 
 TEST(ErrorBox, ShowsOverTheDialogThatIsUpRatherThanTheMainWindow)

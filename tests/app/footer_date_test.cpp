@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -11,6 +12,10 @@
 
 #include "app/footer_date.h"
 #include "app/qt_platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace varnolo {
 namespace {
@@ -38,6 +43,7 @@ const DateCase dates[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FooterDateTime, ::testing::ValuesIn(dates));
 
+#ifndef _WIN32 // Windows' clock reads no TZ
 // Sets the process's time zone for the life of the object.
 class TimeZone {
 public:
@@ -77,6 +83,38 @@ TEST(FooterDateTime, PlatformShowsTheLocalClock)
     const std::string after = local();
     EXPECT_TRUE(shown == before || shown == after) << shown << " is not " << before;
 }
+#endif
+
+#ifdef _WIN32
+// Sets one of the user's own formats for the life of the object.
+class UserFormat {
+public:
+    UserFormat(LCTYPE type, const wchar_t* format)
+        : type_(type)
+    {
+        wchar_t old[100] = {};
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, type, old, 100);
+        previous_ = old;
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, type, format);
+    }
+    ~UserFormat() { SetLocaleInfoW(LOCALE_USER_DEFAULT, type_, previous_.c_str()); }
+
+private:
+    LCTYPE type_;
+    std::wstring previous_;
+};
+
+// The footer follows the formats the user set in Windows, not the
+// language's usual ones.
+TEST(FooterDateTime, FollowsTheUsersOwnWindowsFormats)
+{
+    const UserFormat date(LOCALE_SSHORTDATE, L"yyyy-MM-dd");
+    const UserFormat time(LOCALE_STIMEFORMAT, L"HH.mm.ss");
+    const QString shown = QString::fromLocal8Bit(QtPlatform().dateTimeText());
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.\\d{2}$"));
+    EXPECT_TRUE(form.match(shown).hasMatch()) << shown.toStdString();
+}
+#endif
 
 } // namespace
 } // namespace varnolo

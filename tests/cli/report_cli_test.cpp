@@ -44,8 +44,12 @@ Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
     process.start(QStringLiteral(VARNOLO_REPORT_PROGRAM), list);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {};
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    std::string err = process.readAllStandardError().toStdString();
+#ifdef _WIN32
+    // Standard error is a text stream: on Windows its lines end in CR LF.
+    std::erase(err, '\r');
+#endif
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(), err};
 }
 
 // Levels whose authors, initials, difficulties and counts tell the options
@@ -238,7 +242,9 @@ TEST_P(BadCommandLines, EndWithTheirStatusAndWriteNothing)
 {
     TempDir dir;
     writeGame(dir);
+#ifndef _WIN32 // Windows programs make no symbolic links without special rights
     std::filesystem::create_symlink(dir / "LEVELS.LVL", dir / "link.txt");
+#endif
     const auto before = dir.names();
 
     const Result result = runProgram(dir, GetParam().arguments);
@@ -270,13 +276,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"-o", "LEVELS.GHS", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"LEVELS.GHS\": it is one of the game files being read."},
+#ifndef _WIN32
         BadCase{{"-o", "link.txt", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"link.txt\": it is one of the game files being read."},
+#endif
         BadCase{{"-o", "none/report.txt", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"none/report.txt\": its folder does not exist."}));
 
+#ifndef _WIN32 // a POSIX shell, /dev/full
 // A name that is not UTF-8 reaches the engine, the report's name and its
 // header byte for byte. QProcess cannot pass such an argument: the shell does.
 TEST(ReportCommandLine, KeepsTheBytesOfTheLevelFileName)
@@ -302,10 +311,15 @@ TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
               "varnolo-report: Cannot write the report file \"standard output\": No space left on device.\n");
 }
 
+#endif
+
 TEST(ReportCommandLine, HelpNamesEveryOption)
 {
     TempDir dir;
-    const Result result = runProgram(dir, {"--help"});
+    Result result = runProgram(dir, {"--help"});
+#ifdef _WIN32
+    std::erase(result.out, '\r'); // the help is text: CR LF on Windows
+#endif
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: varnolo-report [options] LEVEL-FILE\n")) << result.out;
     for (const char* option : {"--author <TEXT>",

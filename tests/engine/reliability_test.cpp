@@ -331,6 +331,13 @@ struct ShownCase {
 
 class ShownName : public ::testing::TestWithParam<ShownCase> {};
 
+// What stands for a cut middle: Windows' messages are in the ANSI code page.
+#ifdef _WIN32
+const std::string cut = "...";
+#else
+const std::string cut = "\u2026";
+#endif
+
 TEST_P(ShownName, KeepsMessagesReadable)
 {
     EXPECT_EQ(shownName(GetParam().text), GetParam().shown);
@@ -341,12 +348,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShownCase{"ShortNameAsItIs", "LEVELS.LVL", "LEVELS.LVL"},
         ShownCase{"LongNameKeepsStartAndEnd", "start" + std::string(1 << 20, 'x') + "end",
-                  "start" + std::string(45, 'x') + "\u2026" + std::string(47, 'x') + "end"},
+                  "start" + std::string(45, 'x') + cut + std::string(47, 'x') + "end"},
         // 0xC3 0xA9 is "é": the cuts fall between characters.
         ShownCase{"CutsBetweenCharacters", "a" + std::string(300, 'x') + "\xC3\xA9" + std::string(49, 'y'),
-                  "a" + std::string(49, 'x') + "\u2026" + std::string(49, 'y')},
+                  "a" + std::string(49, 'x') + cut + std::string(49, 'y')},
         ShownCase{"CutsBeforeACharacter", std::string(49, 'x') + "\xC3\xA9" + std::string(300, 'y'),
-                  std::string(49, 'x') + "\u2026" + std::string(50, 'y')},
+                  std::string(49, 'x') + cut + std::string(50, 'y')},
         ShownCase{"ControlCharactersShowAsQuestionMarks", std::string("a\nb\0c\x7F", 6), "a?b?c?"}),
     [](const auto& info) { return info.param.name; });
 

@@ -64,7 +64,16 @@ protected:
 
     QStringList files() const { return control<FileList>("filList")->entries(); }
     QString name() const { return control<QLineEdit>("txtFilName")->text(); }
-    QString label() const { return control<QLabel>("lblDirs")->text(); }
+    // The path lblDirs shows; Windows' long temporary paths show elided, so
+    // there it is the label's accessible name, which holds the whole path.
+    QString label() const
+    {
+#ifdef _WIN32
+        return control<QLabel>("lblDirs")->accessibleName();
+#else
+        return control<QLabel>("lblDirs")->text();
+#endif
+    }
 
     QStringList folders() const
     {
@@ -153,9 +162,10 @@ TEST_F(GHSLoadTest, ALongPathLosesItsMiddleInsideTheWindow)
     const QString path = qpath(dir / "sub" / longName);
     auto* lblDirs = control<QLabel>("lblDirs");
     EXPECT_LE(lblDirs->geometry().right(), window->width() - 8);
-    EXPECT_EQ(label().left(5), path.left(5));
-    EXPECT_EQ(label().right(5), path.right(5));
-    EXPECT_TRUE(label().contains(QChar(0x2026))) << label().toStdString();
+    const QString shown = lblDirs->text();
+    EXPECT_EQ(shown.left(5), path.left(5));
+    EXPECT_EQ(shown.right(5), path.right(5));
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     EXPECT_EQ(lblDirs->toolTip(), path);
 }
 

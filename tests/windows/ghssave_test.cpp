@@ -129,7 +129,7 @@ TEST_F(GHSSaveTest, SaveOpensTheReportUnderTheTypedNameAndCloses)
         fs::path lands;
     } cases[] = {
         {"LEVELS_GHS.TXT", dir / "LEVELS_GHS.TXT"},
-        {"Liste à lire.txt", dir / "Liste à lire.txt"},
+        {"Liste à lire.txt", dir.path() / u8"Liste à lire.txt"},
         {"elsewhere/relative.txt", dir / "elsewhere" / "relative.txt"},
         {qname(dir / "elsewhere" / "absolute.txt"), dir / "elsewhere" / "absolute.txt"},
     };
@@ -152,7 +152,9 @@ TEST_F(GHSSaveTest, SaveOpensTheReportUnderTheTypedNameAndCloses)
 
 TEST_F(GHSSaveTest, RefusedNameIsExplainedAndTheDialogWaitsForAnother)
 {
+#ifndef _WIN32 // Windows programs make no symbolic links without special rights
     fs::create_symlink("LEVELS.LVL", dir / "levels.lnk");
+#endif
     fs::create_directory(dir / "sub");
     const QString refused[] = {
         "",
@@ -162,7 +164,9 @@ TEST_F(GHSSaveTest, RefusedNameIsExplainedAndTheDialogWaitsForAnother)
         "./LEVELS.LVL",
         "sub/../LEVELS.GHS",
         qname(dir / "LEVELS.GHS"),
+#ifndef _WIN32
         "levels.lnk",
+#endif
     };
     for (const QString& name : refused) {
         SCOPED_TRACE(name.toStdString());
@@ -187,7 +191,11 @@ TEST_F(GHSSaveTest, RefusedNameIsExplainedAndTheDialogWaitsForAnother)
         }
         EXPECT_EQ(dir.read("LEVELS.LVL"), levelBytes);
         EXPECT_EQ(dir.read("LEVELS.GHS"), scoreBytes);
+#ifdef _WIN32
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "sub"}));
+#else
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "levels.lnk", "sub"}));
+#endif
     }
 }
 
@@ -228,6 +236,7 @@ TEST_F(GHSSaveTest, FocusStartsInTheBoxAndTabGoesToSaveThenSuggestion)
     });
 }
 
+#ifndef _WIN32 // the offscreen platform on Windows finds no fonts: it measures every letter alike
 // The rows and columns of `image` that hold caption ink: near-black pixels.
 struct Ink {
     std::vector<int> rows;
@@ -273,6 +282,7 @@ TEST_F(GHSSaveTest, SuggestionCaptionTakesTwoLinesInsideItsButton)
     EXPECT_TRUE(button->rect().adjusted(2, 2, -2, -2).contains(ink.bounds))
         << ink.bounds.x() << "," << ink.bounds.y() << " " << ink.bounds.width() << "x" << ink.bounds.height();
 }
+#endif
 
 } // namespace
 } // namespace varnolo

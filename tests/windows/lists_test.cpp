@@ -48,14 +48,20 @@ TEST(FolderListing, ReadsFoldersAndFilesSortedIgnoringCaseWithoutHiddenOnes)
         dir.write(name, "x");
     for (const char* name : {"sub", "Alpha", ".git"})
         std::filesystem::create_directory(dir / name);
+#ifndef _WIN32 // Windows programs make no symbolic links without special rights
     std::filesystem::create_symlink("b.txt", dir / "link.txt");
     std::filesystem::create_symlink("gone", dir / "dangling");
+#endif
 
     std::error_code error;
     const FolderListing listing = readFolder(QByteArray::fromStdString(dir.path().string()), error);
     ASSERT_FALSE(error);
     EXPECT_EQ(texts(listing.folders), (QStringList{"Alpha", "sub"}));
+#ifdef _WIN32
+    EXPECT_EQ(texts(listing.files), (QStringList{"A.LVL", "b.txt", "c", "Zeta.ghs"}));
+#else
     EXPECT_EQ(texts(listing.files), (QStringList{"A.LVL", "b.txt", "c", "link.txt", "Zeta.ghs"}));
+#endif
 }
 
 // Names sort by their case-folded text, then by their text, then by their
@@ -87,6 +93,18 @@ TEST(FolderListing, MissingFolderIsAnError)
     EXPECT_TRUE(error);
 }
 
+#ifdef _WIN32
+// Windows' drives by letter, each named as Windows names it, and Wine's
+// C: and Z: among them.
+TEST(Drives, TheDriveLettersWithWindowsOwnNames)
+{
+    const QStringList roots = driveRoots();
+    EXPECT_TRUE(roots.contains("C:/")) << roots.join(u' ').toStdString();
+    EXPECT_TRUE(roots.contains("Z:/")) << roots.join(u' ').toStdString();
+    for (const QString& root : roots)
+        EXPECT_TRUE(driveName(root).contains(root.left(2))) << driveName(root).toStdString();
+}
+#else // mount points of the POSIX kind
 TEST(Drives, MountedVolumesWithoutPseudoFileSystemsEachOnce)
 {
     const QList<Volume> volumes = {
@@ -110,6 +128,7 @@ TEST(Drives, TheMachinesRootIsADrive)
 {
     EXPECT_EQ(driveRoots().value(0), "/");
 }
+#endif
 
 TEST(Drives, TheDriveOfAFolderIsTheLongestRootItLiesIn)
 {

@@ -92,6 +92,24 @@ void answerDialogs(QTimer& timer)
     timer.start();
 }
 
+#ifdef _WIN32
+// Windows' narrow names are in the ANSI code page (Windows-1252 in the
+// tests' US English), also where their bytes would read as UTF-8.
+TEST(ReadableName, ShowsNamesInTheAnsiCodePage)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"\xE9t\xE9.lvl", u"été.lvl"_qs},
+        {"\x80 \x9C", u"€ œ"_qs},
+        {"\xC3\xA9t\xC3\xA9.lvl", u"Ã©tÃ©.lvl"_qs},
+        {"C:/j\xF6rg/\xE9t\xE9", u"C:/jörg/été"_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readableName(c.bytes), c.text) << c.bytes.toHex(' ').toStdString();
+}
+#else
 TEST(ReadableName, ShowsUtf8AsSuchAndOtherBytesInTheGamesCodePage)
 {
     const struct {
@@ -114,6 +132,7 @@ TEST(ReadableName, ShowsUtf8AsSuchAndOtherBytesInTheGamesCodePage)
     for (const auto& c : cases)
         EXPECT_EQ(readableName(c.bytes), c.text) << c.bytes.toHex(' ').toStdString();
 }
+#endif
 
 TEST(ReadFolder, KeepsEachNamesBytesBesideItsText)
 {
@@ -134,8 +153,13 @@ TEST(ReadFolder, KeepsEachNamesBytesBesideItsText)
         bytes.append(file.bytes);
         texts.append(file.text);
     }
+#ifdef _WIN32 // all three in the ANSI code page
+    EXPECT_EQ(bytes, (QList<QByteArray>{"\xE9t\xE9.lvl", "\xEF\xBF\xBD.lvl", "\xFF.lvl"}));
+    EXPECT_EQ(texts, (QStringList{u"été.lvl"_qs, u"ï¿½.lvl"_qs, u"ÿ.lvl"_qs}));
+#else
     EXPECT_EQ(bytes, (QList<QByteArray>{"\xE9t\xE9.lvl", "\xFF.lvl", "\xEF\xBF\xBD.lvl"}));
     EXPECT_EQ(texts, (QStringList{u"été.lvl"_qs, u"ÿ.lvl"_qs, u"\uFFFD.lvl"_qs}));
+#endif
 }
 
 struct RoadCase {
@@ -174,6 +198,7 @@ const RoadCase roadCases[] = {
      "\xFF_GHS.TXT",
      "File names:  \xFF.lvl  &  \xFF.GHS",
      "Invalid byte"},
+#ifndef _WIN32 // UTF-8 names beside the old code page's are Linux's; Windows' are all ANSI
     {"invalid byte beside a real U+FFFD, the real one picked",
      {{"\xFF.lvl", oneLevel("Invalid byte")}, {"\xEF\xBF\xBD.lvl", oneLevel("Replacement")}},
      "",
@@ -192,6 +217,7 @@ const RoadCase roadCases[] = {
      "\xE9t\xE9/LEVELS_GHS.TXT",
      "File names:  LEVELS.LVL  &  LEVELS.GHS",
      "In the folder"},
+#endif
     {"typed over a picked name",
      {{"\xE9t\xE9.lvl", oneLevel("Accented")}, {"plain.lvl", oneLevel("Typed")}},
      "",
@@ -286,17 +312,26 @@ void whileAsking(GHSSave& dialog, const std::function<void()>& steps)
 
 TEST(SuggestedName, KeepsItsBytesUntilTheBoxOrTheClipboardSaysOtherwise)
 {
+#ifdef _WIN32
+    // The folder's names read as UTF-8 there, and the readable text names
+    // the same file as the ANSI bytes.
+    const std::string suggested = "\xC3\xA9t\xC3\xA9_GHS.TXT";
+    const std::string byHand = suggested;
+#else
+    const std::string suggested = "\xE9t\xE9_GHS.TXT";
+    const std::string byHand = "\xC3\xA9t\xC3\xA9_GHS.TXT";
+#endif
     const struct {
         const char* what;
         const char* replacedBy; // text copied onto the clipboard after the run's suggestion
         const char* typed;      // typed into the box after the suggestion
         std::string created;
     } cases[] = {
-        {"the suggestion as it came", "", "", "\xE9t\xE9_GHS.TXT"},
+        {"the suggestion as it came", "", "", suggested},
         {"the suggestion typed over", "", "mine.txt", "mine.txt"},
-        {"its very text typed again", "", "été_GHS.TXT", "\xE9t\xE9_GHS.TXT"},
+        {"its very text typed again", "", "été_GHS.TXT", suggested},
         {"other text copied", "other.txt", "", "other.txt"},
-        {"its readable text copied by hand", "été_GHS.TXT", "", "\xC3\xA9t\xC3\xA9_GHS.TXT"},
+        {"its readable text copied by hand", "été_GHS.TXT", "", byHand},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
