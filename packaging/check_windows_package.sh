@@ -245,7 +245,9 @@ check_report "C:\\Portable apps\\varnolo-$version-win64"
 check_window "C:\\Portable apps\\varnolo-$version-win64\\varnolo.exe"
 check_no_registry_entry "by the programs of the zip"
 
+# The Wine prefix (some 600 MB) stays for a look only when a check failed.
 if [ "$failures" -eq 0 ]; then
+  rm -rf "$WINEPREFIX"
   echo "$(basename "$installer") and $(basename "$zip") install, run and uninstall under Wine"
 fi
 [ "$failures" -eq 0 ]
