@@ -8,10 +8,11 @@ if(NOT VARNOLO_HOST_E2E_TESTS OR NOT XVFB_RUN)
   message(WARNING "No VARNOLO_HOST_E2E_TESTS or xvfb-run: the end-to-end test is not run")
   return()
 endif()
-# Left out: the tests at 200% scale, which are Linux's (Wine scales by its
-# own dots per inch); and a refused report name, because under Wine the
-# Enter that closes the error box also reaches the Save button beneath it,
-# which refuses the name again.
+# Left out: the tests at 200% scale, since under Wine the windows keep
+# their size with QT_SCALE_FACTOR=2 (Windows scales by its own dots per
+# inch); and a refused report name, because under Wine the Enter that closes
+# the error box also reaches the Save button beneath it, which refuses the
+# name again.
 add_test(NAME EndToEnd
          COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${VARNOLO_HOST_E2E_TESTS}
                  --gtest_filter=-AtScaleTwo.*:EndToEnd.ARefusedReportNameThenAGoodOne)

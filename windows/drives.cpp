@@ -75,7 +75,10 @@ QByteArray driveCurrentFolder(const QString& root)
         std::filesystem::absolute(std::filesystem::path(root.left(2).toStdWString()), error);
     if (error)
         return QFile::encodeName(root);
-    return QString::fromStdWString(folder.generic_wstring()).toLocal8Bit();
+    QString shown = QString::fromStdWString(folder.generic_wstring());
+    if (shown.size() > 3 && shown.endsWith(u'/'))
+        shown.chop(1);
+    return shown.toLocal8Bit();
 }
 
 #else

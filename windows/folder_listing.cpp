@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <cwctype>
+
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <sys/stat.h>
 #endif
@@ -155,6 +159,17 @@ QByteArray currentFolder()
 void enterFolder(const QByteArray& folder, std::error_code& error)
 {
     std::filesystem::current_path(pathOf(folder), error);
+#ifdef _WIN32
+    // Windows keeps each drive's current directory in a variable named
+    // "=C:" and so on, as the command prompt sets it; changing the process's
+    // current directory alone would not.
+    std::error_code ignored;
+    const std::wstring now = std::filesystem::current_path(ignored).native();
+    if (!error && now.size() >= 2 && now[1] == L':') {
+        const wchar_t name[] = {L'=', static_cast<wchar_t>(std::towupper(now[0])), L':', L'\0'};
+        SetEnvironmentVariableW(name, now.c_str());
+    }
+#endif
 }
 
 QString readableName(QByteArrayView bytes)

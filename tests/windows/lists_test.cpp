@@ -104,6 +104,22 @@ TEST(Drives, TheDriveLettersWithWindowsOwnNames)
     for (const QString& root : roots)
         EXPECT_TRUE(driveName(root).contains(root.left(2))) << driveName(root).toStdString();
 }
+
+// Each drive keeps its own current directory, as Windows does: entering a
+// folder on Z: leaves C:'s where the lists left it.
+TEST(Drives, EachDriveOpensAtItsOwnCurrentDirectory)
+{
+    testing::TempDir dir; // on C:
+    std::error_code error;
+    const QByteArray onC = QString::fromStdWString(dir.path().generic_wstring()).toLocal8Bit();
+    enterFolder(onC, error);
+    ASSERT_FALSE(error);
+    enterFolder("Z:/tmp", error);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(driveCurrentFolder("Z:/"), "Z:/tmp");
+    EXPECT_EQ(driveCurrentFolder("C:/").toLower(), onC.toLower());
+    enterFolder(onC, error);
+}
 #else // mount points of the POSIX kind
 TEST(Drives, MountedVolumesWithoutPseudoFileSystemsEachOnce)
 {
