@@ -6,6 +6,7 @@
 # make fuzz   a short fuzzing run of the whole report run, from the seeds in fuzz/corpus
 # make windows  Qt for Windows (once), then varnolo.exe and varnolo-report.exe
 # make test-windows  the Windows build's tests, run under Wine
+# make package-windows  the Windows installer and zip in $(BUILD_WINDOWS), checked under Wine
 #
 # Each builds with a preset of CMakePresets.json: default, sanitize, fuzz or
 # windows; BUILD and BUILD_WINDOWS are the folders of the default and windows
@@ -101,3 +102,12 @@ test-windows: e2e-host windows
 
 deps-windows:
 	tools/install-deps.sh windows
+
+.PHONY: package-windows deps-package-windows
+
+package-windows: windows deps-package-windows
+	cd $(BUILD_WINDOWS) && cpack
+	packaging/check_windows_package.sh $(BUILD_WINDOWS)
+
+deps-package-windows:
+	tools/install-deps.sh package-windows

@@ -4,6 +4,8 @@
 #   tools/install-deps.sh test   that, and what the tests need
 #   tools/install-deps.sh package  what building the program and its .deb needs
 #   tools/install-deps.sh windows  what the Windows build and its tests under Wine need
+#   tools/install-deps.sh package-windows  that, and what the Windows installer
+#                                          and zip and their check need
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-liberation)
@@ -26,6 +28,9 @@ package_packages=(dpkg-dev file)
 # host's Qt tools of the same version and Ninja.
 windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest
                   dpkg-dev xz-utils perl ninja-build qt6-base-dev)
+# The installer is made with makensis; its check runs the programs on a
+# virtual X server.
+package_windows_packages=(nsis xvfb xauth xdotool)
 
 mode=${1:-run}
 case "$mode" in
@@ -33,8 +38,9 @@ case "$mode" in
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
+  package-windows) packages=("${windows_packages[@]}" "${package_windows_packages[@]}") ;;
   *)
-    echo "install-deps.sh: unknown mode '$mode' (use run, test, package or windows)" >&2
+    echo "install-deps.sh: unknown mode '$mode' (use run, test, package, windows or package-windows)" >&2
     exit 2
     ;;
 esac
