@@ -41,6 +41,14 @@
 #include "support/temp_folder.h"
 
 namespace varnolo {
+
+// A way of making the report as a failing case prints it and as the cases'
+// names end.
+static void PrintTo(TempFiles temps, std::ostream* out)
+{
+    *out << (temps == TempFiles::Named ? "Named" : "Unnamed");
+}
+
 namespace {
 
 using testing::PrintTo;
@@ -338,8 +346,8 @@ struct LongNameCase {
 
 void PrintTo(const LongNameCase& row, std::ostream* out)
 {
-    *out << "a name of " << row.length << " bytes, " << (row.temps == TempFiles::Named ? "named" : "unnamed")
-         << " temporary file";
+    *out << "a name of " << row.length << " bytes, temporary file ";
+    PrintTo(row.temps, out);
 }
 
 class LongReportName : public ::testing::TestWithParam<LongNameCase> {};
@@ -372,11 +380,6 @@ struct ModeCase {
     fs::perms expected;
     TempFiles temps;
 };
-
-void PrintTo(const ModeCase& row, std::ostream* os)
-{
-    *os << row.name;
-}
 
 class ReportMode : public ::testing::TestWithParam<ModeCase> {};
 
@@ -855,6 +858,11 @@ TEST_F(InterruptedReport, FileSizeLimitGivesTheWriteError)
 
 enum class OtherThread { StartedBeforeTaking, StartedAfterTaking };
 
+void PrintTo(OtherThread thread, std::ostream* out)
+{
+    *out << (thread == OtherThread::StartedBeforeTaking ? "StartedBeforeTaking" : "StartedAfterTaking");
+}
+
 class InterruptWhileCreating : public ::testing::TestWithParam<OtherThread> {};
 
 TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
@@ -893,10 +901,7 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptWhileCreating,
                          ::testing::Values(OtherThread::StartedBeforeTaking, OtherThread::StartedAfterTaking),
-                         [](const auto& info) {
-                             return info.param == OtherThread::StartedBeforeTaking ? "StartedBeforeTaking"
-                                                                                   : "StartedAfterTaking";
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // The report's folder, renamed or swapped after its name was accepted: the
 // report lands in the folder that was accepted, and never on a game file.
@@ -932,19 +937,13 @@ TEST_P(ReportFolderChanged, KeepsTheReportWhereItWasAsked)
         ChangingDesktop changing;
         changing.reportName = "sub/LEVELS.LVL";
         changing.change = [&] { change.change(dir); };
-        testing::CurrentFolder here(dir.path());
-        return outcomeOf(changing, ReportRun(changing, changing).run("LEVELS.LVL"));
+        return outcomeOf(changing, testing::runReport(dir.path(), changing, "LEVELS.LVL"));
     });
     EXPECT_EQ(result, change.expected);
     if (*change.landsIn) {
         EXPECT_TRUE(isTheFullReport(dir.read(change.landsIn))) << dir.read(change.landsIn);
     }
     EXPECT_EQ(dir.read("LEVELS.LVL"), level);
-}
-
-void PrintTo(const FolderChangeCase& row, std::ostream* os)
-{
-    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -968,7 +967,7 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == TempFiles::Named ? "Named" : "Unnamed");
+               ::testing::PrintToString(std::get<1>(info.param));
     });
 
 // A bare report name in a folder whose path is longer than the system's
@@ -1004,11 +1003,6 @@ struct RefusalCase {
     const char* name;
     std::vector<testing::RefusedCall> refused;
 };
-
-void PrintTo(const RefusalCase& row, std::ostream* os)
-{
-    *os << row.name;
-}
 
 class RefusedCalls : public RunFixture,
                      public ::testing::WithParamInterface<std::tuple<RefusalCase, bool>> {};
@@ -1083,8 +1077,7 @@ TEST_P(FailingClose, IsAWriteError)
             ::_exit(30);
         RefusingDesktop refusing;
         refusing.calls = {{SYS_close, -1, 0, EIO}};
-        testing::CurrentFolder here(dir.path());
-        return outcomeOf(refusing, ReportRun(refusing, refusing).run("LEVELS.LVL"));
+        return outcomeOf(refusing, testing::runReport(dir.path(), refusing, "LEVELS.LVL"));
     });
     EXPECT_EQ(result, "status 1\nCannot write the report file \"report.txt\": Input/output error.");
     EXPECT_EQ(dir.names(), before);
@@ -1094,8 +1087,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
                          ::testing::Combine(::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
                                             ::testing::Bool()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == TempFiles::Named ? "Named"
-                                                                                            : "Unnamed") +
+                             return ::testing::PrintToString(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "Replacing" : "New");
                          });
 
@@ -1208,11 +1200,6 @@ struct ResourceCase {
     std::string expected;
 };
 
-void PrintTo(const ResourceCase& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
 class MissingResource : public RunFixture,
                         public ::testing::WithParamInterface<std::tuple<ResourceCase, TempFiles>> {};
 
@@ -1225,8 +1212,7 @@ TEST_P(MissingResource, IsAnErrorThatLeavesNothing)
             ::_exit(30);
         FaultyDesktop faulty;
         faulty.fault = resource.fault;
-        testing::CurrentFolder here(dir.path());
-        return outcomeOf(faulty, ReportRun(faulty, faulty).run("LEVELS.LVL"));
+        return outcomeOf(faulty, testing::runReport(dir.path(), faulty, "LEVELS.LVL"));
     });
     EXPECT_EQ(result, "status 1\n" + resource.expected);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
@@ -1247,7 +1233,7 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == TempFiles::Named ? "Named" : "Unnamed");
+               ::testing::PrintToString(std::get<1>(info.param));
     });
 
 // The address space limited to what the child holds once the report file is
@@ -1287,8 +1273,7 @@ TEST_F(RunFixture, AddressSpaceLimitEndsTheRunCleanly)
     writeEarlierReport();
     const std::string result = inChild([&] {
         LimitingDesktop limiting;
-        testing::CurrentFolder here(dir.path());
-        return outcomeOf(limiting, ReportRun(limiting, limiting).run("LEVELS.LVL"));
+        return outcomeOf(limiting, testing::runReport(dir.path(), limiting, "LEVELS.LVL"));
     });
     if (result == "status 0") {
         EXPECT_TRUE(isTheFullReport(dir.read("report.txt")));
