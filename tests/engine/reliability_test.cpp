@@ -249,64 +249,52 @@ TEST_F(RunFixture, BareNamedLevelFileWhoseFolderWasRemoved)
     EXPECT_NE(dir.read("report.txt").find("Number of levels: 3 of 3."), std::string::npos);
 }
 
-// A pipe swapped in for the level file between a look at its name and its
-// opening would make a blocking open wait for a writer for ever. The child
-// gives up after some seconds, which fails the test.
-TEST(OpeningAGameFile, APipeSwappedInNeverHangs)
+// A pipe swapped in for a game file or an earlier report between a look at
+// its name and its opening would make a blocking open wait for a writer for
+// ever. In a child, `name` in `dir` turns from a pipe to a file of `plain`
+// and back while `open` opens it 3000 times; the child gives up after some
+// seconds, which fails the test.
+void expectNoHangWhileAPipeIsSwappedIn(const TempDir& dir, const std::string& name, const std::string& plain,
+                                       const std::function<void()>& open)
 {
-    TempDir dir;
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const std::string result = inChild([&] {
         ::alarm(10);
         std::atomic<bool> done = false;
         std::thread swapper([&] {
             while (!done) {
                 ::mkfifo((dir / "pipe").c_str(), 0600);
-                ::rename((dir / "pipe").c_str(), (dir / "LEVELS.LVL").c_str());
-                dir.write("plain", std::string(576, 'x'));
-                ::rename((dir / "plain").c_str(), (dir / "LEVELS.LVL").c_str());
+                ::rename((dir / "pipe").c_str(), (dir / name).c_str());
+                dir.write("plain", plain);
+                ::rename((dir / "plain").c_str(), (dir / name).c_str());
             }
         });
-        for (int attempt = 0; attempt < 3000; ++attempt) {
-            try {
-                RecordReader::open(dir / "LEVELS.LVL", "level file");
-            } catch (const FileError&) {
-            }
-        }
+        for (int attempt = 0; attempt < 3000; ++attempt)
+            open();
         done = true;
         swapper.join();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        return std::string("no hang");
+    });
+    EXPECT_EQ(result, "no hang");
+}
+
+TEST(OpeningAGameFile, APipeSwappedInNeverHangs)
+{
+    TempDir dir;
+    expectNoHangWhileAPipeIsSwappedIn(dir, "LEVELS.LVL", std::string(576, 'x'), [&] {
+        try {
+            RecordReader::open(dir / "LEVELS.LVL", "level file");
+        } catch (const FileError&) {
+        }
+    });
 }
 
 // The same for an earlier report whose write access is asked for.
 TEST(OpeningAReportFile, APipeSwappedInNeverHangs)
 {
     TempDir dir;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(10);
-        std::atomic<bool> done = false;
-        std::thread swapper([&] {
-            while (!done) {
-                ::mkfifo((dir / "pipe").c_str(), 0600);
-                ::rename((dir / "pipe").c_str(), (dir / "report.txt").c_str());
-                dir.write("plain", "earlier");
-                ::rename((dir / "plain").c_str(), (dir / "report.txt").c_str());
-            }
-        });
-        for (int attempt = 0; attempt < 3000; ++attempt)
-            ReportFile({}, TempFiles::Named).open((dir / "report.txt").string());
-        done = true;
-        swapper.join();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    expectNoHangWhileAPipeIsSwappedIn(dir, "report.txt", "earlier", [&] {
+        ReportFile({}, TempFiles::Named).open((dir / "report.txt").string());
+    });
 }
 
 #endif
@@ -929,7 +917,8 @@ class ReportFolderChanged : public RunFixture,
 
 TEST_P(ReportFolderChanged, KeepsTheReportWhereItWasAsked)
 {
-    const auto& [change, temps] = GetParam();
+    const auto& change = std::get<0>(GetParam());
+    const TempFiles temps = std::get<1>(GetParam());
     fs::create_directory(dir / "sub");
     const std::string result = inChild([&] {
         if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
@@ -1009,7 +998,8 @@ class RefusedCalls : public RunFixture,
 
 TEST_P(RefusedCalls, LeaveAnotherWayToTheReport)
 {
-    const auto& [refusal, replacing] = GetParam();
+    const auto& refusal = std::get<0>(GetParam());
+    const bool replacing = std::get<1>(GetParam());
     if (replacing)
         dir.write("report.txt", "earlier report");
     const std::string result = runInChild([&] {
@@ -1068,7 +1058,8 @@ class FailingClose : public RunFixture, public ::testing::WithParamInterface<std
 // A file system that reports a lost write only when the file is closed (NFS).
 TEST_P(FailingClose, IsAWriteError)
 {
-    const auto [temps, replacing] = GetParam();
+    const TempFiles temps = std::get<0>(GetParam());
+    const bool replacing = std::get<1>(GetParam());
     if (replacing)
         writeEarlierReport();
     const auto before = dir.names();
@@ -1205,7 +1196,8 @@ class MissingResource : public RunFixture,
 
 TEST_P(MissingResource, IsAnErrorThatLeavesNothing)
 {
-    const auto& [resource, temps] = GetParam();
+    const auto& resource = std::get<0>(GetParam());
+    const TempFiles temps = std::get<1>(GetParam());
     writeEarlierReport();
     const std::string result = inChild([&] {
         if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
