@@ -36,8 +36,8 @@
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
-#include "support/row_name.h"
 #include "support/refused_calls.h"
+#include "support/row_name.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
@@ -955,8 +955,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ""}),
         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               ::testing::PrintToString(std::get<1>(info.param));
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param));
     });
 
 // A bare report name in a folder whose path is longer than the system's
@@ -1172,7 +1171,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyFolderStuck,
                                            StuckCase{"NewWithoutUnnamedFiles", false, false}),
                          [](const auto& info) { return info.param.name; });
 
-// Memory or a thread that cannot be had while the report is written.
+// Memory or another resource of the system that cannot be had while the
+// report is written.
 
 // Throws what `fault` throws where the footer asks for the date.
 class FaultyDesktop : public FakeDesktop {
@@ -1216,7 +1216,7 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             ResourceCase{"Memory", [] { throw std::bad_alloc(); },
                          "Cannot write the report file \"report.txt\": there is not enough memory."},
-            ResourceCase{"Thread",
+            ResourceCase{"SystemResource",
                          [] {
                              throw std::system_error(
                                  std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -1224,8 +1224,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Cannot write the report file \"report.txt\": Resource temporarily unavailable."}),
         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               ::testing::PrintToString(std::get<1>(info.param));
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param));
     });
 
 // The address space limited to what the child holds once the report file is
