@@ -14,6 +14,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// GCC 12 warns falsely that a std::string copy here may overlap (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace varnolo::bench {
 
 namespace {

@@ -147,9 +147,9 @@ std::optional<std::string> ReportRun::run(const std::string& levelFile)
         return std::nullopt;
     }
 
-    // Memory or a thread that cannot be had fails the run as a file that
-    // cannot be written does. The message is made once the run's own memory
-    // is given back.
+    // Memory or another resource of the system that cannot be had (a
+    // std::system_error) fails the run as a file that cannot be written
+    // does. The message is made once the run's own memory is given back.
     std::optional<std::string> failure;
     bool outOfMemory = false;
     std::optional<std::error_code> systemError;

@@ -15,6 +15,11 @@ struct Desktop {
     const char* line;
 };
 
+void PrintTo(const Desktop& desktop, std::ostream* out)
+{
+    *out << desktop.what;
+}
+
 class NoDisplay : public ::testing::TestWithParam<Desktop> {};
 
 TEST_P(NoDisplay, TheProgramSaysWhatIsMissingAndEndsWithStatusOne)

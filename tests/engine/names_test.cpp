@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/names.h"
+#include "support/row_name.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
 namespace {
+
+using testing::PrintTo;
 
 struct NameCase {
     const char* levelFile;

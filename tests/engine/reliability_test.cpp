@@ -36,11 +36,19 @@
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
-#include "support/row_name.h"
 #include "support/refused_calls.h"
+#include "support/row_name.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
+
+// A way of making the report as a failing case prints it and as the cases'
+// names end.
+static void PrintTo(TempFiles temps, std::ostream* out)
+{
+    *out << (temps == TempFiles::Named ? "Named" : "Unnamed");
+}
+
 namespace {
 
 using testing::PrintTo;
@@ -241,64 +249,52 @@ TEST_F(RunFixture, BareNamedLevelFileWhoseFolderWasRemoved)
     EXPECT_NE(dir.read("report.txt").find("Number of levels: 3 of 3."), std::string::npos);
 }
 
-// A pipe swapped in for the level file between a look at its name and its
-// opening would make a blocking open wait for a writer for ever. The child
-// gives up after some seconds, which fails the test.
-TEST(OpeningAGameFile, APipeSwappedInNeverHangs)
+// A pipe swapped in for a game file or an earlier report between a look at
+// its name and its opening would make a blocking open wait for a writer for
+// ever. In a child, `name` in `dir` turns from a pipe to a file of `plain`
+// and back while `open` opens it 3000 times; the child gives up after some
+// seconds, which fails the test.
+void expectNoHangWhileAPipeIsSwappedIn(const TempDir& dir, const std::string& name, const std::string& plain,
+                                       const std::function<void()>& open)
 {
-    TempDir dir;
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const std::string result = inChild([&] {
         ::alarm(10);
         std::atomic<bool> done = false;
         std::thread swapper([&] {
             while (!done) {
                 ::mkfifo((dir / "pipe").c_str(), 0600);
-                ::rename((dir / "pipe").c_str(), (dir / "LEVELS.LVL").c_str());
-                dir.write("plain", std::string(576, 'x'));
-                ::rename((dir / "plain").c_str(), (dir / "LEVELS.LVL").c_str());
+                ::rename((dir / "pipe").c_str(), (dir / name).c_str());
+                dir.write("plain", plain);
+                ::rename((dir / "plain").c_str(), (dir / name).c_str());
             }
         });
-        for (int attempt = 0; attempt < 3000; ++attempt) {
-            try {
-                RecordReader::open(dir / "LEVELS.LVL", "level file");
-            } catch (const FileError&) {
-            }
-        }
+        for (int attempt = 0; attempt < 3000; ++attempt)
+            open();
         done = true;
         swapper.join();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        return std::string("no hang");
+    });
+    EXPECT_EQ(result, "no hang");
+}
+
+TEST(OpeningAGameFile, APipeSwappedInNeverHangs)
+{
+    TempDir dir;
+    expectNoHangWhileAPipeIsSwappedIn(dir, "LEVELS.LVL", std::string(576, 'x'), [&] {
+        try {
+            RecordReader::open(dir / "LEVELS.LVL", "level file");
+        } catch (const FileError&) {
+        }
+    });
 }
 
 // The same for an earlier report whose write access is asked for.
 TEST(OpeningAReportFile, APipeSwappedInNeverHangs)
 {
     TempDir dir;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(10);
-        std::atomic<bool> done = false;
-        std::thread swapper([&] {
-            while (!done) {
-                ::mkfifo((dir / "pipe").c_str(), 0600);
-                ::rename((dir / "pipe").c_str(), (dir / "report.txt").c_str());
-                dir.write("plain", "earlier");
-                ::rename((dir / "plain").c_str(), (dir / "report.txt").c_str());
-            }
-        });
-        for (int attempt = 0; attempt < 3000; ++attempt)
-            ReportFile({}, TempFiles::Named).open((dir / "report.txt").string());
-        done = true;
-        swapper.join();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    expectNoHangWhileAPipeIsSwappedIn(dir, "report.txt", "earlier", [&] {
+        ReportFile({}, TempFiles::Named).open((dir / "report.txt").string());
+    });
 }
 
 #endif
@@ -338,8 +334,8 @@ struct LongNameCase {
 
 void PrintTo(const LongNameCase& row, std::ostream* out)
 {
-    *out << "a name of " << row.length << " bytes, " << (row.temps == TempFiles::Named ? "named" : "unnamed")
-         << " temporary file";
+    *out << "a name of " << row.length << " bytes, temporary file ";
+    PrintTo(row.temps, out);
 }
 
 class LongReportName : public ::testing::TestWithParam<LongNameCase> {};
@@ -372,11 +368,6 @@ struct ModeCase {
     fs::perms expected;
     TempFiles temps;
 };
-
-void PrintTo(const ModeCase& row, std::ostream* os)
-{
-    *os << row.name;
-}
 
 class ReportMode : public ::testing::TestWithParam<ModeCase> {};
 
@@ -862,6 +853,11 @@ TEST_F(InterruptedReport, FileSizeLimitGivesTheWriteError)
 
 enum class OtherThread { StartedBeforeTaking, StartedAfterTaking };
 
+void PrintTo(OtherThread thread, std::ostream* out)
+{
+    *out << (thread == OtherThread::StartedBeforeTaking ? "StartedBeforeTaking" : "StartedAfterTaking");
+}
+
 class InterruptWhileCreating : public ::testing::TestWithParam<OtherThread> {};
 
 TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
@@ -900,10 +896,7 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptWhileCreating,
                          ::testing::Values(OtherThread::StartedBeforeTaking, OtherThread::StartedAfterTaking),
-                         [](const auto& info) {
-                             return info.param == OtherThread::StartedBeforeTaking ? "StartedBeforeTaking"
-                                                                                   : "StartedAfterTaking";
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // The report's folder, renamed or swapped after its name was accepted: the
 // report lands in the folder that was accepted, and never on a game file.
@@ -931,7 +924,8 @@ class ReportFolderChanged : public RunFixture,
 
 TEST_P(ReportFolderChanged, KeepsTheReportWhereItWasAsked)
 {
-    const auto& [change, temps] = GetParam();
+    const auto& change = std::get<0>(GetParam());
+    const TempFiles temps = std::get<1>(GetParam());
     fs::create_directory(dir / "sub");
     const std::string result = inChild([&] {
         if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
@@ -939,19 +933,13 @@ TEST_P(ReportFolderChanged, KeepsTheReportWhereItWasAsked)
         ChangingDesktop changing;
         changing.reportName = "sub/LEVELS.LVL";
         changing.change = [&] { change.change(dir); };
-        testing::CurrentFolder here(dir.path());
-        return outcomeOf(changing, ReportRun(changing, changing).run("LEVELS.LVL"));
+        return outcomeOf(changing, testing::runReport(dir.path(), changing, "LEVELS.LVL"));
     });
     EXPECT_EQ(result, change.expected);
     if (*change.landsIn) {
         EXPECT_TRUE(isTheFullReport(dir.read(change.landsIn))) << dir.read(change.landsIn);
     }
     EXPECT_EQ(dir.read("LEVELS.LVL"), level);
-}
-
-void PrintTo(const FolderChangeCase& row, std::ostream* os)
-{
-    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -974,8 +962,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ""}),
         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == TempFiles::Named ? "Named" : "Unnamed");
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param));
     });
 
 // A bare report name in a folder whose path is longer than the system's
@@ -1012,17 +999,13 @@ struct RefusalCase {
     std::vector<testing::RefusedCall> refused;
 };
 
-void PrintTo(const RefusalCase& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
 class RefusedCalls : public RunFixture,
                      public ::testing::WithParamInterface<std::tuple<RefusalCase, bool>> {};
 
 TEST_P(RefusedCalls, LeaveAnotherWayToTheReport)
 {
-    const auto& [refusal, replacing] = GetParam();
+    const auto& refusal = std::get<0>(GetParam());
+    const bool replacing = std::get<1>(GetParam());
     if (replacing)
         dir.write("report.txt", "earlier report");
     const std::string result = runInChild([&] {
@@ -1081,7 +1064,8 @@ class FailingClose : public RunFixture, public ::testing::WithParamInterface<std
 // A file system that reports a lost write only when the file is closed (NFS).
 TEST_P(FailingClose, IsAWriteError)
 {
-    const auto [temps, replacing] = GetParam();
+    const TempFiles temps = std::get<0>(GetParam());
+    const bool replacing = std::get<1>(GetParam());
     if (replacing)
         writeEarlierReport();
     const auto before = dir.names();
@@ -1090,8 +1074,7 @@ TEST_P(FailingClose, IsAWriteError)
             ::_exit(30);
         RefusingDesktop refusing;
         refusing.calls = {{SYS_close, -1, 0, EIO}};
-        testing::CurrentFolder here(dir.path());
-        return outcomeOf(refusing, ReportRun(refusing, refusing).run("LEVELS.LVL"));
+        return outcomeOf(refusing, testing::runReport(dir.path(), refusing, "LEVELS.LVL"));
     });
     EXPECT_EQ(result, "status 1\nCannot write the report file \"report.txt\": Input/output error.");
     EXPECT_EQ(dir.names(), before);
@@ -1101,8 +1084,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
                          ::testing::Combine(::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
                                             ::testing::Bool()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == TempFiles::Named ? "Named"
-                                                                                            : "Unnamed") +
+                             return ::testing::PrintToString(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "Replacing" : "New");
                          });
 
@@ -1196,7 +1178,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyFolderStuck,
                                            StuckCase{"NewWithoutUnnamedFiles", false, false}),
                          [](const auto& info) { return info.param.name; });
 
-// Memory or a thread that cannot be had while the report is written.
+// Memory or another resource of the system that cannot be had while the
+// report is written.
 
 // Throws what `fault` throws where the footer asks for the date.
 class FaultyDesktop : public FakeDesktop {
@@ -1215,25 +1198,20 @@ struct ResourceCase {
     std::string expected;
 };
 
-void PrintTo(const ResourceCase& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
 class MissingResource : public RunFixture,
                         public ::testing::WithParamInterface<std::tuple<ResourceCase, TempFiles>> {};
 
 TEST_P(MissingResource, IsAnErrorThatLeavesNothing)
 {
-    const auto& [resource, temps] = GetParam();
+    const auto& resource = std::get<0>(GetParam());
+    const TempFiles temps = std::get<1>(GetParam());
     writeEarlierReport();
     const std::string result = inChild([&] {
         if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
             ::_exit(30);
         FaultyDesktop faulty;
         faulty.fault = resource.fault;
-        testing::CurrentFolder here(dir.path());
-        return outcomeOf(faulty, ReportRun(faulty, faulty).run("LEVELS.LVL"));
+        return outcomeOf(faulty, testing::runReport(dir.path(), faulty, "LEVELS.LVL"));
     });
     EXPECT_EQ(result, "status 1\n" + resource.expected);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
@@ -1245,7 +1223,7 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             ResourceCase{"Memory", [] { throw std::bad_alloc(); },
                          "Cannot write the report file \"report.txt\": there is not enough memory."},
-            ResourceCase{"Thread",
+            ResourceCase{"SystemResource",
                          [] {
                              throw std::system_error(
                                  std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -1253,8 +1231,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Cannot write the report file \"report.txt\": Resource temporarily unavailable."}),
         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == TempFiles::Named ? "Named" : "Unnamed");
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param));
     });
 
 // The address space limited to what the child holds once the report file is
@@ -1294,8 +1271,7 @@ TEST_F(RunFixture, AddressSpaceLimitEndsTheRunCleanly)
     writeEarlierReport();
     const std::string result = inChild([&] {
         LimitingDesktop limiting;
-        testing::CurrentFolder here(dir.path());
-        return outcomeOf(limiting, ReportRun(limiting, limiting).run("LEVELS.LVL"));
+        return outcomeOf(limiting, testing::runReport(dir.path(), limiting, "LEVELS.LVL"));
     });
     if (result == "status 0") {
         EXPECT_TRUE(isTheFullReport(dir.read("report.txt")));

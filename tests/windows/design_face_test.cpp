@@ -112,6 +112,13 @@ struct Arguments {
     bool namesStyle;
 };
 
+void PrintTo(const Arguments& row, std::ostream* out)
+{
+    *out << "varnolo";
+    for (const char* argument : row.arguments)
+        *out << ' ' << argument;
+}
+
 class StyleOption : public ::testing::TestWithParam<Arguments> {};
 
 TEST_P(StyleOption, IsReadAsQtReadsIt)

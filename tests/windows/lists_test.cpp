@@ -24,6 +24,11 @@ struct PatternCase {
     bool matches;
 };
 
+void PrintTo(const PatternCase& row, std::ostream* out)
+{
+    *out << '"' << row.pattern << "\" on \"" << row.name << '"';
+}
+
 class Pattern : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(Pattern, MatchesAsOnWindows)

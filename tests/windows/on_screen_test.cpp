@@ -13,6 +13,11 @@ struct Placing {
     QPoint placed;
 };
 
+void PrintTo(const Placing& placing, std::ostream* out)
+{
+    *out << placing.what;
+}
+
 class PlaceOnScreen : public ::testing::TestWithParam<Placing> {};
 
 // A 640 × 512 free area below a 20-pixel panel: a 1280 × 1024 screen at
