@@ -66,17 +66,6 @@ QT_JOBS ?= $(JOBS)
 
 .PHONY: windows test-windows deps-windows e2e-host
 
-# One Wine server stays up through the build's test discovery and the test
-# run: a server that ends between two programs can refuse the next one's
-# start ("recvmsg: Connection reset by peer"). The server already running,
-# which would end a few seconds after its last program, is replaced.
-WINESERVER = WINEPREFIX=$(CURDIR)/$(BUILD_WINDOWS)/wineprefix wineserver
-define persistent-wineserver
-	$(WINESERVER) -k 2>/dev/null || true
-	$(WINESERVER) -w
-	$(WINESERVER) --persistent=60
-endef
-
 # Qt for Windows is built once, into $(QT_WINDOWS), by
 # cmake/build-qt-windows.sh. A build folder made before with the engine's
 # toolchain alone is configured anew with Qt's.
@@ -88,7 +77,6 @@ windows: deps-windows
 	  then rm -rf $(BUILD_WINDOWS)/CMakeCache.txt $(BUILD_WINDOWS)/CMakeFiles; fi
 	cmake --preset windows -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake $(CMAKE_ARGS)
 	test -d $(BUILD_WINDOWS)/wineprefix || $(BUILD_WINDOWS)/wine-run wineboot --init
-	$(persistent-wineserver)
 	cmake --build --preset windows -j $(JOBS)
 
 # The end-to-end test of the Windows program is driven from this machine's
@@ -96,8 +84,10 @@ windows: deps-windows
 e2e-host: deps-test configure
 	cmake --build --preset default --target e2e_tests -j $(JOBS)
 
+# Under Wine a program now and then fails to start when many start at once
+# ("wine client error: recvmsg: Connection reset by peer"): the windows
+# test preset runs a failed test once more.
 test-windows: e2e-host windows
-	$(persistent-wineserver)
 	ctest --preset windows -j $(JOBS)
 
 deps-windows:
