@@ -35,7 +35,8 @@ std::string gameText(const QString& argument)
 
 std::string unwritableProblem(const std::string& character, const std::string& name)
 {
-    return "The character '" + character + "' in " + name + " cannot be written in the game files' code page.";
+    return "The character '" + character + "' in " + name +
+           " cannot be written in the game files' code page.";
 }
 
 // Why the value of `--option` cannot be compared with the game files' texts,
@@ -260,7 +261,8 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser, const QCommandLi
 
 } // namespace
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments, const QStringList& wideArguments)
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                                   const QStringList& wideArguments)
 {
     QCommandLineParser parser;
     addOptions(parser);

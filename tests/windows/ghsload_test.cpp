@@ -346,7 +346,7 @@ TEST_F(GHSLoadTest, RepickingTheCurrentDriveChangesNothing)
     EXPECT_EQ(label(), "");
 }
 
-#ifndef _WIN32 // Windows tells drives by letter, and both folders are on C: (Drives.EachDriveOpensAtItsOwnCurrentDirectory)
+#ifndef _WIN32 // both folders are on drive C: there; Drives.EachDriveOpensAtItsOwnCurrentDirectory covers it
 // The drive list starts on the drive that holds the current folder, and
 // that folder is the one the drive comes back to.
 TEST_F(GHSLoadTest, StartsOnTheDriveOfTheCurrentFolderAndComesBackToIt)
