@@ -88,11 +88,13 @@ QString fromAnsi(const std::string& bytes)
 
 #else
 
+// One byte for each UTF-16 unit, as Windows converts: a character beyond
+// the first 65536 is two units, and so two "?".
 std::string toAnsi(const QString& text)
 {
     std::string bytes;
-    for (const char32_t c : text.toUcs4())
-        bytes += ansiByte(c).value_or(unwritable);
+    for (const QChar unit : text)
+        bytes += unit.isSurrogate() ? unwritable : ansiByte(unit.unicode()).value_or(unwritable);
     return bytes;
 }
 

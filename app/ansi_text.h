@@ -10,7 +10,7 @@
 namespace varnolo {
 
 // A character that the code page cannot hold becomes "?", as Windows'
-// own conversion makes it.
+// own conversion makes it: one "?" for each of its UTF-16 units.
 std::string toAnsi(const QString& text);
 QString fromAnsi(const std::string& bytes);
 

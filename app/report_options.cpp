@@ -33,6 +33,12 @@ std::string gameText(const QString& argument)
     return toAnsi(QString::fromLocal8Bit(argument.toLatin1()));
 }
 
+std::string unwritableProblem(const std::string& character, const std::string& name)
+{
+    return "The character '" + character + "' in " + name +
+           " cannot be written in the game files' code page.";
+}
+
 // Why the value of `--option` cannot be compared with the game files' texts,
 // if it cannot: a text that is not in the user's encoding, or a character
 // that the files' code page has not.
@@ -46,8 +52,19 @@ std::optional<std::string> textProblem(const QCommandLineParser& parser, const Q
     if (text.toLocal8Bit() != bytes) // bytes that are no characters came back as U+FFFD
         return "The value of " + name + " is not text in the locale's encoding.";
     if (const auto character = firstUnwritable(text))
-        return "The character '" + character->toLocal8Bit().toStdString() + "' in " + name +
-               " cannot be written in the game files' code page.";
+        return unwritableProblem(character->toLocal8Bit().toStdString(), name);
+    return std::nullopt;
+}
+
+// The same problem, found in the value of `--option` as the wide command
+// line gave it. The character is written in UTF-8: the code page, by
+// definition, has no byte for it.
+std::optional<std::string> wideTextProblem(const QCommandLineParser* wide, const QString& option)
+{
+    if (wide == nullptr || !wide->isSet(option))
+        return std::nullopt;
+    if (const auto character = firstUnwritable(wide->value(option)))
+        return unwritableProblem(character->toUtf8().toStdString(), "--" + option.toStdString());
     return std::nullopt;
 }
 
@@ -194,7 +211,7 @@ std::optional<std::string> conflict(const QCommandLineParser& parser, const char
     return std::nullopt;
 }
 
-ParsedCommandLine readOptions(const QCommandLineParser& parser)
+ParsedCommandLine readOptions(const QCommandLineParser& parser, const QCommandLineParser* wide)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
@@ -207,6 +224,8 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser)
         return usageError(*problem);
 
     for (const char* option : {"author", "initials"}) {
+        if (auto problem = wideTextProblem(wide, QString::fromLatin1(option)))
+            return usageError(*problem);
         if (auto problem = textProblem(parser, QString::fromLatin1(option)))
             return usageError(*problem);
     }
@@ -242,7 +261,8 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser)
 
 } // namespace
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                                   const QStringList& wideArguments)
 {
     QCommandLineParser parser;
     addOptions(parser);
@@ -255,7 +275,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         return {.action = ParsedCommandLine::Action::Help, .text = helpText(parser)};
     if (parser.isSet(QStringLiteral("version")))
         return {.action = ParsedCommandLine::Action::Version};
-    return readOptions(parser);
+    // The wide arguments are the same command line: where the narrow one
+    // parses, so does this one.
+    QCommandLineParser wide;
+    addOptions(wide);
+    const bool haveWide = !wideArguments.isEmpty() && wide.parse(wideArguments);
+    return readOptions(parser, haveWide ? &wide : nullptr);
 }
 
 std::string usageLine()

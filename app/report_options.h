@@ -2,6 +2,8 @@
 // from which level file, into which report.
 #pragma once
 
+#include <QStringList>
+
 #include <string>
 #include <vector>
 
@@ -27,8 +29,12 @@ struct ParsedCommandLine {
 };
 
 // Reads `arguments`, the program's name first, each as the bytes it was
-// given. Needs a QCoreApplication.
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+// given. `wideArguments`, where given, are the same arguments as Windows'
+// wide command line holds them: the bytes have already lost, as "?", the
+// characters that the ANSI code page has not, and the wide ones tell them.
+// Needs a QCoreApplication.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                                   const QStringList& wideArguments = {});
 
 // "Usage: varnolo-report [options] LEVEL-FILE" and where to find more.
 std::string usageLine();

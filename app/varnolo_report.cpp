@@ -2,6 +2,7 @@
 // The options stand for the filter dialog's choices; the same engine reads
 // the game files and writes the report.
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <iostream>
@@ -26,7 +27,14 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     varnolo::takeInterruptsHere();
     using Action = varnolo::ParsedCommandLine::Action;
-    const varnolo::ParsedCommandLine command = varnolo::parseCommandLine(arguments);
+#ifdef _WIN32
+    // Built from the wide command line: it holds the characters that the
+    // ANSI code page of argv has not.
+    const QStringList wideArguments = QCoreApplication::arguments();
+#else
+    const QStringList wideArguments;
+#endif
+    const varnolo::ParsedCommandLine command = varnolo::parseCommandLine(arguments, wideArguments);
     switch (command.action) {
     case Action::Help: std::cout << command.text; return 0;
     case Action::Version: std::cout << "varnolo-report " VARNOLO_VERSION "\n"; return 0;

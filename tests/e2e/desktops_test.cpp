@@ -239,11 +239,7 @@ protected:
         ASSERT_TRUE(program.waitForStarted());
     }
 
-    void TearDown() override
-    {
-        program.kill();
-        program.waitForFinished();
-    }
+    void TearDown() override { testing::endProgram(program); }
 
     int pixels(int twips) const { return int(std::lround((twips + 7) / 15 * GetParam().scale)); }
 

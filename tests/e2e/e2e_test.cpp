@@ -126,10 +126,7 @@ protected:
     // Whatever the road, the game files keep their bytes.
     void TearDown() override
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
+        testing::endProgram(program);
         EXPECT_EQ(dir.read("game/LEVELS.LVL"), levelBytes);
         EXPECT_EQ(dir.read("game/LEVELS.GHS"), scoreBytes);
     }

@@ -10,4 +10,9 @@ namespace varnolo::testing {
 // Sets the program, and its leading arguments, that `process` starts.
 void setProgram(QProcess& process);
 
+// Ends the program that `process` started, at once. Through Wine the process
+// is wine-run, whose child is the Windows program: that child ends first, or
+// its windows would stay on the screen for the next test.
+void endProgram(QProcess& process);
+
 } // namespace varnolo::testing

@@ -171,7 +171,8 @@ TEST(GHSFilter, AuthorAndInitialsAreCommittedInTheGameFilesCodePage)
 }
 
 // A character that the code page has not becomes "?", as Windows converts
-// it, not a control character.
+// it, not a control character: one for each UTF-16 unit, so the emoji,
+// beyond the first 65536 characters, is two.
 TEST(GHSFilter, CharactersTheCodePageHasNotAreCommittedAsQuestionMarks)
 {
     Module1 module;
@@ -181,7 +182,7 @@ TEST(GHSFilter, CharactersTheCodePageHasNotAreCommittedAsQuestionMarks)
         type(dialog, "txtAuthor", QStringLiteral("\u4E2D\u6587 \U0001F600"));
         click(dialog, "cmdOK1");
     });
-    EXPECT_EQ(module.settings().sAuthor, "?? ?" + std::string(25, ' '));
+    EXPECT_EQ(module.settings().sAuthor, "?? ??" + std::string(24, ' '));
 }
 
 TEST(GHSFilter, EachOptionGroupHoldsOneSelection)

@@ -346,6 +346,7 @@ TEST_F(GHSLoadTest, RepickingTheCurrentDriveChangesNothing)
     EXPECT_EQ(label(), "");
 }
 
+#ifndef _WIN32 // both folders are on drive C: there; Drives.EachDriveOpensAtItsOwnCurrentDirectory covers it
 // The drive list starts on the drive that holds the current folder, and
 // that folder is the one the drive comes back to.
 TEST_F(GHSLoadTest, StartsOnTheDriveOfTheCurrentFolderAndComesBackToIt)
@@ -361,6 +362,7 @@ TEST_F(GHSLoadTest, StartsOnTheDriveOfTheCurrentFolderAndComesBackToIt)
     EXPECT_EQ(folders(), (QStringList{root(), "sub", "deeper"}));
     EXPECT_EQ(std::filesystem::current_path(), dir / "sub");
 }
+#endif
 
 TEST_F(GHSLoadTest, AFolderThatCannotBeOpenedIsRefusedAndTheListsStay)
 {

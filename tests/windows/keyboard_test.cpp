@@ -123,7 +123,10 @@ TEST_F(Windows, TheListWithTheFocusMarksItsCurrentEntry)
         auto* list = control<QAbstractItemView>(*window, name);
         list->setFocus();
         ASSERT_TRUE(list->currentIndex().isValid());
-        const QRect entry = list->visualRect(list->currentIndex()).translated(list->viewport()->pos());
+        // Only the entry's part inside the list is drawn: a long path (Windows'
+        // temporary folders) runs past the list's right edge.
+        const QRect entry = list->visualRect(list->currentIndex()).translated(list->viewport()->pos()) &
+                            list->viewport()->geometry();
         const bool selected = list->selectionModel()->isSelected(list->currentIndex());
         const QColor text = list->palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
         const auto [with, without] = withAndWithoutFocus(list);
