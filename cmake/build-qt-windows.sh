@@ -134,8 +134,8 @@ step 5-configure cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF \
   "${features[@]}"
 
-# The .ico image format is for the build's icon_files, which writes the
-# program's icon. Each of these comes with object files built as targets of
+# The .ico image format is for the tests, which read the program's icon
+# back as Windows would. Each of these comes with object files built as targets of
 # their own: the code that registers a static plugin (NAME_init) and the
 # compiled-in resources (NAME_resources_N).
 # EntryPointImplementation is the WinMain that starts a program's main().
