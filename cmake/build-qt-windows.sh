@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Qt 6.4.2 for 64-bit Windows with MinGW-w64, as static libraries,
-# from Debian's own qt6-base source package, and installs it into
-#   ~/.cache/varnolo/qt-6.4.2-mingw-w64
+# Builds Qt for 64-bit Windows with MinGW-w64, as static libraries, from
+# Debian's own qt6-base source package, and installs it into
+#   ~/.cache/varnolo/qt-VERSION-mingw-w64
+# VERSION, the host's Qt release, is named in cmake/qt-version.
 # Only what Varnolo's build links is built: Core, Gui, Widgets, Test, the
 # windows and offscreen platform plugins and the .ico image format. The host's Qt (qt6-base-dev, the same
 # version) provides moc, rcc and uic. A complete install holds the empty
@@ -15,8 +16,8 @@
 # build and log folders (PREFIX-work by default).
 set -euo pipefail
 
-version=6.4.2
 repo=$(cd "$(dirname "$0")/.." && pwd)
+version=$(<"$repo/cmake/qt-version")
 cache=$HOME/.cache/varnolo
 prefix=${VARNOLO_QT_PREFIX:-$cache/qt-$version-mingw-w64}
 work=${VARNOLO_QT_WORK:-$prefix-work}
