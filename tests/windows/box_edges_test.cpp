@@ -1,6 +1,6 @@
 // Every list and text box of the windows shows its whole frame at the scale
-// this test runs at: CTest runs it at 100 % and, through QT_SCALE_FACTOR,
-// at the scales Windows offers (125 %, 150 %, 175 %, 200 %).
+// this test runs at: CTest runs it at 100 % and, with --scale, at the
+// scales Windows offers besides (125 %, 150 %, 175 %, 200 %).
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
