@@ -29,8 +29,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/file_error.h"
-#include "engine/interrupt_cleanup.h"
 #include "engine/os_file.h"
+#include "engine/os_interrupt.h"
 #include "engine/record_reader.h"
 #include "engine/report_run.h"
 #include "support/current_folder.h"
@@ -95,10 +95,10 @@ std::string inChild(const std::function<std::string()>& body, bool asNobody = fa
 }
 
 // A file without a name in `dir`, where its file system has them.
-int unnamedFileIn(const TempDir& dir)
+os::File unnamedFileIn(const TempDir& dir)
 {
     os::Folder folder;
-    return folder.open(dir.path()) ? os::createUnnamedIn(folder) : -1;
+    return folder.open(dir.path()) ? os::createUnnamedIn(folder) : os::File();
 }
 #endif
 
@@ -706,8 +706,8 @@ private:
 {
     if (ignoreHangUp)
         std::signal(SIGHUP, SIG_IGN); // as nohup starts a program
-    installInterruptCleanup();
-    takeInterruptsHere();
+    os::installInterruptCleanup();
+    os::takeInterruptsHere();
     if (sizeLimit != RLIM_INFINITY) {
         rlimit limit{sizeLimit, sizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -772,7 +772,7 @@ protected:
     // Whether the run's report will have no name while it is written.
     bool unnamedReport(Writer writer) const
     {
-        return writer == Writer::Run && os::FileHandle(unnamedFileIn(dir));
+        return writer == Writer::Run && static_cast<bool>(unnamedFileIn(dir));
     }
 
     // Waits until the child has written some of the report.
@@ -869,22 +869,22 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
             for (;;)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         };
-        installInterruptCleanup();
+        os::installInterruptCleanup();
         std::thread before; // as Qt's own threads start with the application
         if (GetParam() == OtherThread::StartedBeforeTaking)
             before = std::thread(idle);
-        takeInterruptsHere();
+        os::takeInterruptsHere();
         std::thread after;
         if (GetParam() == OtherThread::StartedAfterTaking)
             after = std::thread(idle);
         os::Folder folder;
         if (!folder.open(dir.path()))
             ::_exit(30);
-        holdingInterrupts([&] {
-            os::FileHandle file(os::createNewIn(folder, "unfinished"));
+        os::holdingInterrupts([&] {
+            const os::File file = os::createNewIn(folder, "unfinished");
             ::kill(::getpid(), SIGTERM);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            setUnfinishedFile(folder, "unfinished");
+            os::setUnfinishedFile(folder, "unfinished");
         });
         ::_exit(0); // not reached: the interrupt ends the child here
     }
@@ -1131,7 +1131,7 @@ TEST_F(AppendOnlyFolder, TakesANewReport)
 {
     if (!appendOnly)
         GTEST_SKIP() << "no append-only folder here (chattr +a needs root and a file system that has them)";
-    if (!os::FileHandle(unnamedFileIn(dir)))
+    if (!unnamedFileIn(dir))
         GTEST_SKIP() << "this file system has no unnamed files";
     EXPECT_EQ(outcome(run()), "status 0");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
