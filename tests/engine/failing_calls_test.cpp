@@ -31,11 +31,12 @@ using testing::TempDir;
 
 // The errors each call can meet: a read or write error, a full disk, a
 // refusal (of a link, a rename, a removal), a name taken, and those that
-// say a system or file system has no such call.
+// say a system or file system has no such call. (A name that is not there
+// is no failure of the file that is: ENOENT only where it is one.)
 const std::map<std::string, std::vector<int>> errorsOf = {
     {"openFolder", {ENOENT, EACCES}},
     {"describeFolder", {EIO}},
-    {"describeName", {ENOENT, EACCES, EIO}},
+    {"describeName", {EACCES, EIO}},
     {"describeIn", {EACCES, EIO}},
     {"readLinkIn", {EIO}},
     {"listFolder", {EACCES, EIO}},
