@@ -34,6 +34,7 @@
 #include "engine/record_reader.h"
 #include "engine/report_run.h"
 #include "support/current_folder.h"
+#include "support/failing_calls.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
 #include "support/refused_calls.h"
@@ -174,14 +175,12 @@ protected:
     std::string earlier; // the earlier report.txt, when the case keeps one
 };
 
-#ifndef _WIN32
 // The report a run of RunFixture writes, up to its date.
 bool isTheFullReport(const std::string& text)
 {
     return text.starts_with("File names:  LEVELS.LVL  &  LEVELS.GHS\r\n\r\n    1 One") &&
            text.ends_with("\r\nNumber of levels: 3 of 3.  Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n");
 }
-#endif
 
 #ifndef _WIN32 // Windows renames over no open file, nor removes the current folder
 // Files that change under the run while the filter dialog is open.
@@ -927,15 +926,13 @@ TEST_P(ReportFolderChanged, KeepsTheReportWhereItWasAsked)
     const auto& change = std::get<0>(GetParam());
     const TempFiles temps = std::get<1>(GetParam());
     fs::create_directory(dir / "sub");
-    const std::string result = inChild([&] {
-        if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
-            ::_exit(30);
-        ChangingDesktop changing;
-        changing.reportName = "sub/LEVELS.LVL";
-        changing.change = [&] { change.change(dir); };
-        return outcomeOf(changing, testing::runReport(dir.path(), changing, "LEVELS.LVL"));
-    });
-    EXPECT_EQ(result, change.expected);
+    testing::FailingCalls calls;
+    if (temps == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    ChangingDesktop changing;
+    changing.reportName = "sub/LEVELS.LVL";
+    changing.change = [&] { change.change(dir); };
+    EXPECT_EQ(outcomeOf(changing, testing::runReport(dir.path(), changing, "LEVELS.LVL")), change.expected);
     if (*change.landsIn) {
         EXPECT_TRUE(isTheFullReport(dir.read(change.landsIn))) << dir.read(change.landsIn);
     }
@@ -991,8 +988,10 @@ TEST_F(RunFixture, BareReportNameInAFolderBeyondTheSystemsPathLimit)
     EXPECT_TRUE(isTheFullReport(report)) << report;
 }
 
-// Systems and file systems that refuse a way of making the report: another
-// way is taken, and the refusal is never the report's error.
+// Where the kernel refuses one of the ways by which the POSIX calls name an
+// unnamed file (inside one call of the seam, which a failing call cannot
+// reach): the other way is taken, and the refusal is never the report's
+// error.
 
 struct RefusalCase {
     const char* name;
@@ -1019,74 +1018,15 @@ TEST_P(RefusedCalls, LeaveAnotherWayToTheReport)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedCalls,
-    ::testing::Combine(
-        ::testing::Values(RefusalCase{"NoUnnamedFiles", testing::refusedUnnamedFiles(EOPNOTSUPP)},
-                          RefusalCase{"UnnamedFilesAnswerIsADirectory", testing::refusedUnnamedFiles(EISDIR)},
-                          RefusalCase{"UnnamedFilesAnswerInvalid", testing::refusedUnnamedFiles(EINVAL)},
-                          // As for a user without the right to link by descriptor.
-                          RefusalCase{"NoLinkByDescriptor", {{SYS_linkat, 4, AT_EMPTY_PATH, ENOENT}}},
-                          RefusalCase{"NoProc", {{SYS_linkat, 4, AT_SYMLINK_FOLLOW, ENOENT}}},
-                          // As without /proc, in a chroot or a small container.
-                          RefusalCase{"NoWayToNameAnUnnamedFile", {{SYS_linkat, -1, 0, ENOENT}}}),
-        ::testing::Bool()),
+    ::testing::Combine(::testing::Values(
+                           // As for a user without the right to link by descriptor.
+                           RefusalCase{"NoLinkByDescriptor", {{SYS_linkat, 4, AT_EMPTY_PATH, ENOENT}}},
+                           // As without /proc, where the link by descriptor is the one way.
+                           RefusalCase{"NoProc", {{SYS_linkat, 4, AT_SYMLINK_FOLLOW, ENOENT}}}),
+                       ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Replacing" : "New");
     });
-
-TEST_F(RunFixture, EveryHiddenNameTakenIsSaidSo)
-{
-    std::vector<testing::RefusedCall> refused = testing::refusedUnnamedFiles(EOPNOTSUPP);
-    refused.push_back({SYS_openat, 2, O_EXCL, EEXIST});
-    const std::string result = runInChild([&] {
-        if (!testing::refuseCalls(refused))
-            ::_exit(30);
-    });
-    EXPECT_EQ(result,
-              "status 0\nCannot create the report file \"report.txt\": every hidden name tried for the "
-              "unfinished report in its folder was taken.");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
-}
-
-// Refuses `calls` once the report file is open.
-class RefusingDesktop : public FakeDesktop {
-public:
-    std::vector<testing::RefusedCall> calls;
-    void askReportFile(ReportFile& report) override
-    {
-        FakeDesktop::askReportFile(report);
-        if (!testing::refuseCalls(calls))
-            ::_exit(30);
-    }
-};
-
-class FailingClose : public RunFixture, public ::testing::WithParamInterface<std::tuple<TempFiles, bool>> {};
-
-// A file system that reports a lost write only when the file is closed (NFS).
-TEST_P(FailingClose, IsAWriteError)
-{
-    const TempFiles temps = std::get<0>(GetParam());
-    const bool replacing = std::get<1>(GetParam());
-    if (replacing)
-        writeEarlierReport();
-    const auto before = dir.names();
-    const std::string result = inChild([&] {
-        if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
-            ::_exit(30);
-        RefusingDesktop refusing;
-        refusing.calls = {{SYS_close, -1, 0, EIO}};
-        return outcomeOf(refusing, testing::runReport(dir.path(), refusing, "LEVELS.LVL"));
-    });
-    EXPECT_EQ(result, "status 1\nCannot write the report file \"report.txt\": Input/output error.");
-    EXPECT_EQ(dir.names(), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
-                         ::testing::Combine(::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                             return ::testing::PrintToString(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "Replacing" : "New");
-                         });
 
 // A file-size limit that falls inside the footer: the write that reaches it
 // is cut short, and the rest must be written or fail.
@@ -1156,10 +1096,10 @@ TEST_P(AppendOnlyFolderStuck, NamesTheFileItLeaves)
         writeEarlierReport();
         ::system(("chattr +a '" + dir.path().string() + "'").c_str());
     }
-    const std::string result = runInChild([&] {
-        if (!GetParam().unnamedFiles && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
-            ::_exit(30);
-    });
+    testing::FailingCalls calls;
+    if (!GetParam().unnamedFiles)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    const std::string result = outcome(run());
     const std::regex expected(
         "status 1\nCannot write the report file \"report.txt\": Operation not permitted\\. "
         "The unfinished report \"(\\.varnolo-[0-9]{6}\\.part)\" could not be removed: "
@@ -1177,62 +1117,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyFolderStuck,
                          ::testing::Values(StuckCase{"Replacing", true, true},
                                            StuckCase{"NewWithoutUnnamedFiles", false, false}),
                          [](const auto& info) { return info.param.name; });
-
-// Memory or another resource of the system that cannot be had while the
-// report is written.
-
-// Throws what `fault` throws where the footer asks for the date.
-class FaultyDesktop : public FakeDesktop {
-public:
-    std::function<void()> fault;
-    std::string dateTimeText() override
-    {
-        fault();
-        return FakeDesktop::dateTimeText();
-    }
-};
-
-struct ResourceCase {
-    const char* name;
-    std::function<void()> fault;
-    std::string expected;
-};
-
-class MissingResource : public RunFixture,
-                        public ::testing::WithParamInterface<std::tuple<ResourceCase, TempFiles>> {};
-
-TEST_P(MissingResource, IsAnErrorThatLeavesNothing)
-{
-    const auto& resource = std::get<0>(GetParam());
-    const TempFiles temps = std::get<1>(GetParam());
-    writeEarlierReport();
-    const std::string result = inChild([&] {
-        if (temps == TempFiles::Named && !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
-            ::_exit(30);
-        FaultyDesktop faulty;
-        faulty.fault = resource.fault;
-        return outcomeOf(faulty, testing::runReport(dir.path(), faulty, "LEVELS.LVL"));
-    });
-    EXPECT_EQ(result, "status 1\n" + resource.expected);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MissingResource,
-    ::testing::Combine(
-        ::testing::Values(
-            ResourceCase{"Memory", [] { throw std::bad_alloc(); },
-                         "Cannot write the report file \"report.txt\": there is not enough memory."},
-            ResourceCase{"SystemResource",
-                         [] {
-                             throw std::system_error(
-                                 std::make_error_code(std::errc::resource_unavailable_try_again));
-                         },
-                         "Cannot write the report file \"report.txt\": Resource temporarily unavailable."}),
-        ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param));
-    });
 
 // The address space limited to what the child holds once the report file is
 // open: the run either finishes or fails as above, and leaves nothing.
@@ -1283,6 +1167,153 @@ TEST_F(RunFixture, AddressSpaceLimitEndsTheRunCleanly)
 }
 
 #endif
+
+// Systems and file systems that refuse a way of making the report: another
+// way is taken, and the refusal is never the report's error.
+
+struct RefusedWay {
+    const char* name;
+    const char* entry; // the call refused, every time
+    int error;
+};
+
+class RefusedWays : public RunFixture, public ::testing::WithParamInterface<std::tuple<RefusedWay, bool>> {};
+
+TEST_P(RefusedWays, LeaveAnotherWayToTheReport)
+{
+    const RefusedWay& refusal = std::get<0>(GetParam());
+    if (std::get<1>(GetParam()))
+        dir.write("report.txt", "earlier report");
+    testing::FailingCalls calls;
+    calls.failEvery(refusal.entry, refusal.error);
+    EXPECT_EQ(outcome(run()), "status 0");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+    EXPECT_TRUE(isTheFullReport(dir.read("report.txt"))) << dir.read("report.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedWays,
+    ::testing::Combine(::testing::Values(RefusedWay{"NoUnnamedFiles", "createUnnamedIn", EOPNOTSUPP},
+                                         // As an old kernel without them takes the call for a folder's.
+                                         RefusedWay{"UnnamedFilesAnswerIsADirectory", "createUnnamedIn",
+                                                    EISDIR},
+                                         RefusedWay{"UnnamedFilesAnswerInvalid", "createUnnamedIn", EINVAL},
+                                         // As without /proc, in a chroot or a small container.
+                                         RefusedWay{"NoWayToNameAnUnnamedFile", "nameUnnamedIn", ENOENT}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Replacing" : "New");
+    });
+
+TEST_F(RunFixture, EveryHiddenNameTakenIsSaidSo)
+{
+    testing::FailingCalls calls;
+    calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    calls.failEvery("createNewIn", EEXIST);
+    EXPECT_EQ(outcome(run()),
+              "status 0\nCannot create the report file \"report.txt\": every hidden name tried for the "
+              "unfinished report in its folder was taken.");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
+}
+
+// Makes every flush and close of a file fail once the report file is open.
+class FailingCloseDesktop : public FakeDesktop {
+public:
+    explicit FailingCloseDesktop(testing::FailingCalls& calls)
+        : calls_(calls)
+    {}
+    void askReportFile(ReportFile& report) override
+    {
+        FakeDesktop::askReportFile(report);
+        calls_.failEvery("flush", EIO);
+        calls_.failEvery("closeFile", EIO);
+    }
+
+private:
+    testing::FailingCalls& calls_;
+};
+
+class FailingClose : public RunFixture, public ::testing::WithParamInterface<std::tuple<TempFiles, bool>> {};
+
+// A file system that reports a lost write only when the file is closed (NFS).
+TEST_P(FailingClose, IsAWriteError)
+{
+    const TempFiles temps = std::get<0>(GetParam());
+    const bool replacing = std::get<1>(GetParam());
+    if (replacing)
+        writeEarlierReport();
+    const auto before = dir.names();
+    testing::FailingCalls calls;
+    if (temps == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    FailingCloseDesktop failing(calls);
+    EXPECT_EQ(outcomeOf(failing, testing::runReport(dir.path(), failing, "LEVELS.LVL")),
+              "status 1\nCannot write the report file \"report.txt\": Input/output error.");
+    EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
+                         ::testing::Combine(::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return ::testing::PrintToString(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "Replacing" : "New");
+                         });
+
+// Memory or another resource of the system that cannot be had while the
+// report is written.
+
+// Throws what `fault` throws where the footer asks for the date.
+class FaultyDesktop : public FakeDesktop {
+public:
+    std::function<void()> fault;
+    std::string dateTimeText() override
+    {
+        fault();
+        return FakeDesktop::dateTimeText();
+    }
+};
+
+struct ResourceCase {
+    const char* name;
+    std::function<void()> fault;
+    std::string expected;
+};
+
+class MissingResource : public RunFixture,
+                        public ::testing::WithParamInterface<std::tuple<ResourceCase, TempFiles>> {};
+
+TEST_P(MissingResource, IsAnErrorThatLeavesNothing)
+{
+    const auto& resource = std::get<0>(GetParam());
+    const TempFiles temps = std::get<1>(GetParam());
+    writeEarlierReport();
+    testing::FailingCalls calls;
+    if (temps == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    FaultyDesktop faulty;
+    faulty.fault = resource.fault;
+    EXPECT_EQ(outcomeOf(faulty, testing::runReport(dir.path(), faulty, "LEVELS.LVL")),
+              "status 1\n" + resource.expected);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingResource,
+    ::testing::Combine(
+        ::testing::Values(
+            ResourceCase{"Memory", [] { throw std::bad_alloc(); },
+                         "Cannot write the report file \"report.txt\": there is not enough memory."},
+            ResourceCase{"SystemResource",
+                         [] {
+                             throw std::system_error(
+                                 std::make_error_code(std::errc::resource_unavailable_try_again));
+                         },
+                         "Cannot write the report file \"report.txt\": Resource temporarily unavailable."}),
+        ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param));
+    });
 
 } // namespace
 } // namespace varnolo
