@@ -47,6 +47,42 @@ struct Calls {
     bool (*closeFile)(std::intptr_t native);
 };
 
+// Every entry of Calls, in its order, for code that treats each alike: each
+// system's table, and the tests' calls that fail.
+// clang-format off
+#define VARNOLO_OS_CALLS(entry) \
+    entry(openFolder)           \
+    entry(closeFolder)          \
+    entry(describeFolder)       \
+    entry(describeName)         \
+    entry(describeIn)           \
+    entry(readLinkIn)           \
+    entry(listFolder)           \
+    entry(canWriteIn)           \
+    entry(createUnnamedIn)      \
+    entry(nameUnnamedIn)        \
+    entry(createNewIn)          \
+    entry(renameIn)             \
+    entry(removeIn)             \
+    entry(openForReading)       \
+    entry(makeBlocking)         \
+    entry(describe)             \
+    entry(readSomeAt)           \
+    entry(writeSome)            \
+    entry(setMode)              \
+    entry(flush)                \
+    entry(closeFile)
+// clang-format on
+
+#define VARNOLO_OS_COUNT_CALL(entry) +1
+static_assert(sizeof(Calls) == (0 VARNOLO_OS_CALLS(VARNOLO_OS_COUNT_CALL)) * sizeof(void (*)()),
+              "VARNOLO_OS_CALLS names every entry of Calls");
+#undef VARNOLO_OS_COUNT_CALL
+
+// The table of a system's calls, from its functions of the entries' names:
+// `constexpr Calls calls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};`.
+#define VARNOLO_OS_OWN_CALL(entry) .entry = entry,
+
 // This system's own calls.
 const Calls& systemCalls();
 

@@ -72,22 +72,23 @@ void closeFolder(const Folder::Native& folder)
     ::close(static_cast<int>(folder.handle));
 }
 
-bool describe(const File& file, FileInfo& info)
+bool describeDescriptor(int fd, FileInfo& info)
 {
     struct stat status {};
-    if (::fstat(fdOf(file), &status) != 0)
+    if (::fstat(fd, &status) != 0)
         return false;
     info = infoOf(status);
     return true;
 }
 
+bool describe(const File& file, FileInfo& info)
+{
+    return describeDescriptor(fdOf(file), info);
+}
+
 bool describeFolder(const Folder& folder, FileInfo& info)
 {
-    struct stat status {};
-    if (::fstat(fdOf(folder), &status) != 0)
-        return false;
-    info = infoOf(status);
-    return true;
+    return describeDescriptor(fdOf(folder), info);
 }
 
 bool describeName(const std::filesystem::path& name, FileInfo& info)
@@ -251,29 +252,7 @@ bool closeFile(std::intptr_t native)
     return ::close(static_cast<int>(native)) == 0;
 }
 
-constexpr Calls posixCalls{
-    .openFolder = openFolder,
-    .closeFolder = closeFolder,
-    .describeFolder = describeFolder,
-    .describeName = describeName,
-    .describeIn = describeIn,
-    .readLinkIn = readLinkIn,
-    .listFolder = listFolder,
-    .canWriteIn = canWriteIn,
-    .createUnnamedIn = createUnnamedIn,
-    .nameUnnamedIn = nameUnnamedIn,
-    .createNewIn = createNewIn,
-    .renameIn = renameIn,
-    .removeIn = removeIn,
-    .openForReading = openForReading,
-    .makeBlocking = makeBlocking,
-    .describe = describe,
-    .readSomeAt = readSomeAt,
-    .writeSome = writeSome,
-    .setMode = setMode,
-    .flush = flush,
-    .closeFile = closeFile,
-};
+constexpr Calls posixCalls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};
 
 } // namespace
 

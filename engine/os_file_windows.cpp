@@ -241,29 +241,7 @@ bool closeFile(std::intptr_t native)
     return ::_close(static_cast<int>(native)) == 0;
 }
 
-constexpr Calls windowsCalls{
-    .openFolder = openFolder,
-    .closeFolder = closeFolder,
-    .describeFolder = describeFolder,
-    .describeName = describeName,
-    .describeIn = describeIn,
-    .readLinkIn = readLinkIn,
-    .listFolder = listFolder,
-    .canWriteIn = canWriteIn,
-    .createUnnamedIn = createUnnamedIn,
-    .nameUnnamedIn = nameUnnamedIn,
-    .createNewIn = createNewIn,
-    .renameIn = renameIn,
-    .removeIn = removeIn,
-    .openForReading = openForReading,
-    .makeBlocking = makeBlocking,
-    .describe = describe,
-    .readSomeAt = readSomeAt,
-    .writeSome = writeSome,
-    .setMode = setMode,
-    .flush = flush,
-    .closeFile = closeFile,
-};
+constexpr Calls windowsCalls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};
 
 } // namespace
 

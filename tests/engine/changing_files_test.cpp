@@ -12,25 +12,17 @@
 #include <thread>
 #include <tuple>
 
-#include <gtest/gtest.h>
-
 #include "engine/file_error.h"
 #include "engine/record_reader.h"
-#include "engine/report_run.h"
 #include "run_fixture.h"
 #include "support/failing_calls.h"
 #include "support/game_records.h"
-#include "support/row_name.h"
 
 namespace varnolo {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::FakeDesktop;
 using testing::Level;
-using testing::PrintTo;
 using testing::Score;
-using testing::TempDir;
 
 #ifndef _WIN32 // Windows renames over no open file, nor removes the current folder
 // Files that change under the run while the filter dialog is open.

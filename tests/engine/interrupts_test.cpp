@@ -10,20 +10,11 @@
 #include <csignal>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "engine/os_interrupt.h"
-#include "engine/report_run.h"
 #include "run_fixture.h"
-#include "support/row_name.h"
 
 namespace varnolo {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::FakeDesktop;
-using testing::PrintTo;
-using testing::TempDir;
 
 #ifndef _WIN32 // POSIX signals and file-size limits
 // Interrupts and the file-size limit, in a child that writes a long report

@@ -14,22 +14,13 @@
 #include <fstream>
 #include <functional>
 
-#include <gtest/gtest.h>
-
 #include "engine/file_error.h"
-#include "engine/report_run.h"
 #include "run_fixture.h"
 #include "support/current_folder.h"
 #include "support/game_records.h"
-#include "support/row_name.h"
 
 namespace varnolo {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::FakeDesktop;
-using testing::PrintTo;
-using testing::TempDir;
 
 // Names.
 

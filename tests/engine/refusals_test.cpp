@@ -19,21 +19,12 @@
 #include <system_error>
 #include <tuple>
 
-#include <gtest/gtest.h>
-
-#include "engine/report_run.h"
 #include "run_fixture.h"
 #include "support/failing_calls.h"
 #include "support/refused_calls.h"
-#include "support/row_name.h"
 
 namespace varnolo {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::FakeDesktop;
-using testing::PrintTo;
-using testing::TempDir;
 
 // Systems and file systems that refuse a way of making the report: another
 // way is taken, and the refusal is never the report's error.

@@ -11,20 +11,11 @@
 #include <functional>
 #include <regex>
 
-#include <gtest/gtest.h>
-
-#include "engine/report_run.h"
 #include "run_fixture.h"
 #include "support/failing_calls.h"
-#include "support/row_name.h"
 
 namespace varnolo {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::FakeDesktop;
-using testing::PrintTo;
-using testing::TempDir;
 
 #ifndef _WIN32 // POSIX modes and rights, and chattr
 struct ModeCase {

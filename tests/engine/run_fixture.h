@@ -1,7 +1,8 @@
 // What the tests of a report run under trouble share: a run over three
 // known levels in a temporary folder, which checks that the game files keep
 // their bytes; how a run ended; a big level file; and, on POSIX, a body run
-// in a child process.
+// in a child process. With GoogleTest, the engine's run and the way a row of
+// a table prints.
 #pragma once
 
 #include <functional>
@@ -18,9 +19,16 @@
 #include "engine/os_file.h"
 #include "engine/report_file.h"
 #include "support/fake_desktop.h"
+#include "support/row_name.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
+
+// The names the tests use.
+namespace fs = std::filesystem;
+using testing::FakeDesktop;
+using testing::PrintTo;
+using testing::TempDir;
 
 // A way of making the report as a failing case prints it and as the cases'
 // names end.

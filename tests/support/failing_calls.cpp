@@ -47,15 +47,19 @@ Result failed()
 template <auto entry>
 struct Wrapped;
 
-// An entry that fails before the system's call when it is chosen to.
+// An entry that fails before the system's call when it is chosen to. Giving
+// a folder back, which returns nothing, cannot fail and is not counted.
 template <typename Result, typename... Arguments, Result (*os::Calls::*entry)(Arguments...)>
 struct Wrapped<entry> {
+    static constexpr bool counted = !std::is_void_v<Result>;
     static inline const char* name = nullptr;
     static Result call(Arguments... arguments)
     {
-        if (const int error = failureOf(name)) {
-            errno = error;
-            return failed<Result>();
+        if constexpr (counted) {
+            if (const int error = failureOf(name)) {
+                errno = error;
+                return failed<Result>();
+            }
         }
         return (os::systemCalls().*entry)(arguments...);
     }
@@ -66,7 +70,8 @@ void wrap(Pointer& slot, const char* name)
 {
     Wrapped<entry>::name = name;
     slot = Wrapped<entry>::call;
-    names.push_back(name);
+    if (Wrapped<entry>::counted)
+        names.push_back(name);
 }
 
 // What is lost of a file that was written since it was last flushed.
@@ -119,35 +124,17 @@ bool closeFile(std::intptr_t native)
     return closed;
 }
 
-#define VARNOLO_WRAP(entry) wrap<&os::Calls::entry>(table.entry, #entry)
+#define VARNOLO_WRAP(entry) wrap<&os::Calls::entry>(table.entry, #entry);
 
 void makeTable()
 {
     if (!names.empty())
         return;
-    table = os::systemCalls();
-    VARNOLO_WRAP(openFolder);
-    VARNOLO_WRAP(describeFolder);
-    VARNOLO_WRAP(describeName);
-    VARNOLO_WRAP(describeIn);
-    VARNOLO_WRAP(readLinkIn);
-    VARNOLO_WRAP(listFolder);
-    VARNOLO_WRAP(canWriteIn);
-    VARNOLO_WRAP(createUnnamedIn);
-    VARNOLO_WRAP(nameUnnamedIn);
-    VARNOLO_WRAP(createNewIn);
-    VARNOLO_WRAP(renameIn);
-    VARNOLO_WRAP(removeIn);
-    VARNOLO_WRAP(openForReading);
-    VARNOLO_WRAP(makeBlocking);
-    VARNOLO_WRAP(describe);
-    VARNOLO_WRAP(readSomeAt);
-    VARNOLO_WRAP(setMode);
+    VARNOLO_OS_CALLS(VARNOLO_WRAP)
+    // Those that lose data when they fail.
     table.writeSome = writeSome;
     table.flush = flush;
     table.closeFile = closeFile;
-    names.insert(names.end(), {"writeSome", "flush", "closeFile"});
-    // Giving a folder back cannot fail.
 }
 
 #undef VARNOLO_WRAP
