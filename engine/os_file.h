@@ -14,6 +14,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/os_names.h"
+
 namespace varnolo::os {
 
 // An open file, closed when the object goes.
@@ -137,12 +139,10 @@ File createNewIn(const Folder& folder, const std::filesystem::path& name);
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to);
 bool removeIn(const Folder& folder, const std::filesystem::path& name);
 
-// A name in a folder listing as the system gives it, valid during the call
-// it is handed to.
-using NameView = std::basic_string_view<std::filesystem::path::value_type>;
 // Which entries a listing leaves out besides "." and "..".
 enum class Hidden { Left, Listed };
-// Calls `take` with the name and kind of every entry of `folder`, links
+// Calls `take` with the name and kind of every entry of `folder` (the name
+// valid during the call), links
 // followed (a link that leads nowhere is Other), the hidden ones (a name
 // that starts with a dot on POSIX, the hidden attribute on Windows) only
 // when they are Listed.

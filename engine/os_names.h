@@ -20,10 +20,15 @@
 
 namespace varnolo::os {
 
+// A name or path as the system gives it.
+using NameView = std::basic_string_view<std::filesystem::path::value_type>;
+
 std::filesystem::path nativePath(std::string_view name);
 
-// The bytes of `path` as the program holds names.
+// The bytes of `path` as the program holds names; of a name as the system
+// gives it, without making a path of it first.
 std::string nameBytes(const std::filesystem::path& path);
+std::string nameBytes(NameView name);
 
 // The text that the bytes of a name (one part of a path) stand for, to show
 // it: on POSIX its UTF-8 where it is UTF-8, else its bytes in the game's

@@ -55,6 +55,11 @@ std::string nameBytes(const std::filesystem::path& path)
     return path.native();
 }
 
+std::string nameBytes(std::string_view name)
+{
+    return std::string(name);
+}
+
 std::u16string nameText(std::string_view name)
 {
     std::u16string text;

@@ -16,8 +16,12 @@ std::filesystem::path nativePath(std::string_view name)
 
 std::string nameBytes(const std::filesystem::path& path)
 {
-    const std::wstring& wide = path.native();
-    return toCodePage(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+    return nameBytes(std::wstring_view(path.native()));
+}
+
+std::string nameBytes(std::wstring_view name)
+{
+    return toCodePage(std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()));
 }
 
 std::u16string nameText(std::string_view name)

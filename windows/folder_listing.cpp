@@ -37,7 +37,7 @@ FolderListing readFolder(const QByteArray& folder, std::error_code& error)
         os::listFolder(pathOfName(folder), os::Hidden::Left, [&](os::NameView entry, os::FileKind kind) {
             if (kind != os::FileKind::Folder && kind != os::FileKind::Regular)
                 return;
-            QByteArray name = QByteArray::fromStdString(os::nameBytes(std::filesystem::path(entry)));
+            QByteArray name = QByteArray::fromStdString(os::nameBytes(entry));
             QString text = readableName(name);
             (kind == os::FileKind::Folder ? listing.folders : listing.files)
                 .append({std::move(name), std::move(text)});

@@ -41,7 +41,8 @@ std::filesystem::path pathOfName(QByteArrayView bytes)
 
 QByteArray nameBytesOf(const std::filesystem::path& path)
 {
-    return QByteArray::fromStdString(os::nameBytes(path.generic_string<std::filesystem::path::value_type>()));
+    const auto generic = path.generic_string<std::filesystem::path::value_type>();
+    return QByteArray::fromStdString(os::nameBytes(os::NameView(generic)));
 }
 
 QByteArray typedNameBytes(const QString& shown, const ListedName& picked)
