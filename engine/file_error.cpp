@@ -47,7 +47,7 @@ std::string shownName(std::string_view name)
         std::size_t tail = name.size() - keptBytes;
         while (tail < name.size() && continuesCharacter(name[tail]))
             ++tail;
-        shown.append(name.substr(0, head)).append(os::cutMark()).append(name.substr(tail));
+        shown.append(name.substr(0, head)).append("\u2026").append(name.substr(tail));
     }
     std::replace_if(
         shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
@@ -55,9 +55,10 @@ std::string shownName(std::string_view name)
     return shown;
 }
 
-bool holdsNul(std::string_view name)
+bool holdsNul(const std::filesystem::path& name)
 {
-    return name.find('\0') != std::string_view::npos;
+    return name.native().find(std::filesystem::path::value_type{}) !=
+           std::filesystem::path::string_type::npos;
 }
 
 } // namespace varnolo

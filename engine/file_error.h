@@ -28,7 +28,7 @@ std::string shownName(std::string_view name);
 
 // Whether `name` holds a NUL, which would cut it short at the system, and
 // the reason given for refusing it.
-bool holdsNul(std::string_view name);
+bool holdsNul(const std::filesystem::path& name);
 inline constexpr char nulReason[] = "the name holds a NUL character";
 
 } // namespace varnolo

@@ -39,20 +39,21 @@ std::string lookupProblem(const std::filesystem::path& derived, const std::files
 
 } // namespace
 
-DerivedNames deriveNames(std::string_view levelFile)
+DerivedNames deriveNames(const std::filesystem::path& levelFile)
 {
-    const std::size_t examined = std::min<std::size_t>(4, levelFile.size());
+    const std::filesystem::path::string_type& name = levelFile.native();
+    std::filesystem::path stem = levelFile;
+    const std::size_t examined = std::min<std::size_t>(4, name.size());
     for (std::size_t i = 0; i < examined; ++i) {
-        const std::size_t pos = levelFile.size() - 1 - i;
-        if (os::isPathSeparator(levelFile[pos]))
+        const std::size_t pos = name.size() - 1 - i;
+        if (os::isPathSeparator(name[pos]))
             break;
-        if (levelFile[pos] == '.') {
-            const std::string stem(levelFile.substr(0, pos));
-            return {stem + ".GHS", stem + "_GHS.TXT"};
+        if (name[pos] == '.') {
+            stem = name.substr(0, pos);
+            break;
         }
     }
-    const std::string name(levelFile);
-    return {name + ".GHS", name + "_GHS.TXT"};
+    return {std::filesystem::path(stem) += ".GHS", std::filesystem::path(stem) += "_GHS.TXT"};
 }
 
 std::filesystem::path locateScoreFile(const std::filesystem::path& derived)

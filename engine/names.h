@@ -3,21 +3,19 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
-#include <string_view>
 
 namespace varnolo {
 
 struct DerivedNames {
-    std::string scoreFile;  // the companion high-score file
-    std::string reportFile; // the suggested report name
+    std::filesystem::path scoreFile;  // the companion high-score file
+    std::filesystem::path reportFile; // the suggested report name
 };
 
 // Looks for an extension among the last four characters of `levelFile`:
 // "LEVELS.LVL" gives "LEVELS.GHS" and "LEVELS_GHS.TXT"; a name without one
 // gets ".GHS" and "_GHS.TXT" appended. A dot in a folder name is not an
 // extension.
-DerivedNames deriveNames(std::string_view levelFile);
+DerivedNames deriveNames(const std::filesystem::path& levelFile);
 
 // The score file that belongs with the derived name `derived`: the file of
 // that name, or, when there is none, a regular file in the same folder whose

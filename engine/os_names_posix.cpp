@@ -28,6 +28,11 @@ std::u16string nameText(std::string_view name)
     return fromCodePage(name);
 }
 
+std::string nameInCodePage(const std::filesystem::path& name)
+{
+    return name.native();
+}
+
 bool isPathSeparator(char c)
 {
     return c == '/';
@@ -46,11 +51,6 @@ std::pair<std::filesystem::path, std::filesystem::path> splitName(const std::fil
 bool namesIgnoreCase()
 {
     return false;
-}
-
-std::string_view cutMark()
-{
-    return "\u2026";
 }
 
 } // namespace varnolo::os

@@ -1,17 +1,31 @@
-// Names on Windows: the program's bytes are in the ANSI code page; the file
-// system's names are wide.
+// Names on Windows: the file system's names are wide; the program's bytes
+// of a name are its UTF-8.
 #include "engine/os_names.h"
 
 #include "engine/code_page.h"
+#include "engine/utf8.h"
 
 namespace varnolo::os {
 
-// Windows' wide characters are UTF-16 units: they are copied as they are,
-// where the C++ library's own conversion would refuse a lone surrogate.
+namespace {
+
+std::u16string_view utf16Of(std::wstring_view name)
+{
+    return {reinterpret_cast<const char16_t*>(name.data()), name.size()};
+}
+
+std::wstring wideOf(std::u16string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
 std::filesystem::path nativePath(std::string_view name)
 {
-    const std::u16string text = fromCodePage(name);
-    return std::wstring(text.begin(), text.end());
+    if (const auto text = fromUtf8(name, Surrogates::Kept))
+        return wideOf(*text);
+    return wideOf(fromCodePage(name));
 }
 
 std::string nameBytes(const std::filesystem::path& path)
@@ -21,17 +35,23 @@ std::string nameBytes(const std::filesystem::path& path)
 
 std::string nameBytes(std::wstring_view name)
 {
-    return toCodePage(std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()));
+    return toUtf8(utf16Of(name));
 }
 
 std::u16string nameText(std::string_view name)
 {
-    return fromCodePage(name);
+    const std::wstring wide = nativePath(name).native();
+    return std::u16string(utf16Of(wide));
 }
 
-bool isPathSeparator(char c)
+std::string nameInCodePage(const std::filesystem::path& name)
 {
-    return c == '/' || c == '\\' || c == ':';
+    return toCodePageExactly(utf16Of(name.native()));
+}
+
+bool isPathSeparator(wchar_t c)
+{
+    return c == L'/' || c == L'\\' || c == L':';
 }
 
 std::pair<std::filesystem::path, std::filesystem::path> splitName(const std::filesystem::path& name)
@@ -42,11 +62,6 @@ std::pair<std::filesystem::path, std::filesystem::path> splitName(const std::fil
 bool namesIgnoreCase()
 {
     return true;
-}
-
-std::string_view cutMark()
-{
-    return "...";
 }
 
 } // namespace varnolo::os

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 #include "engine/os_file.h"
 
@@ -27,6 +28,12 @@ const File& standardOutput();
 // with windows have no standard error.
 std::FILE* keepBackStandardError();
 void restoreStandardError();
+
+// Writes `text`, in the messages' encoding (os_names.h), to standard error:
+// on Windows a console shows it as it is, a file or pipe takes it in the
+// code page, each character the code page lacks as "?"; elsewhere its bytes
+// pass as they are.
+void writeError(std::string_view text);
 
 // Whether the arguments main() is given may lack characters of the command
 // line: on Windows they are the wide command line in the ANSI code page.

@@ -64,6 +64,12 @@ void restoreStandardError()
     heldError = -1;
 }
 
+void writeError(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 bool argumentsLoseCharacters()
 {
     return false;

@@ -36,7 +36,7 @@ RecordReader::RecordReader(os::File file, std::filesystem::path path, std::strin
 
 RecordReader RecordReader::open(const std::filesystem::path& path, std::string role)
 {
-    if (holdsNul(path.string()))
+    if (holdsNul(path))
         throw FileError(fileProblem("open", role, path, nulReason));
     os::File file = os::openForReading(path);
     if (!file)

@@ -80,19 +80,19 @@ ReportFile::~ReportFile()
     discard();
 }
 
-std::optional<std::string> ReportFile::open(const std::string& name)
+std::optional<std::string> ReportFile::open(const fs::path& name)
 {
     discard();
     if (name.empty())
         return "Please give the report file a name.";
     if (holdsNul(name))
-        return fileProblem("create", role, os::nativePath(name), nulReason);
+        return fileProblem("create", role, name, nulReason);
     Target target;
-    auto problem = resolve(os::nativePath(name), target);
+    auto problem = resolve(name, target);
     if (!problem)
         problem = problemWith(target);
     if (problem)
-        return fileProblem("create", role, os::nativePath(name), *problem);
+        return fileProblem("create", role, name, *problem);
 
     name_ = name;
     folder_ = std::move(target.folder);
@@ -105,7 +105,7 @@ std::optional<std::string> ReportFile::open(const std::string& name)
     else
         mode_.reset();
     if (auto reason = createTemp(temps_))
-        return fileProblem("create", role, os::nativePath(name), *reason);
+        return fileProblem("create", role, name, *reason);
     return std::nullopt;
 }
 
@@ -233,7 +233,7 @@ std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(
     return "every hidden name tried for the unfinished report in its folder was taken";
 }
 
-void ReportFile::openStream(const os::File& stream, std::string name)
+void ReportFile::openStream(const os::File& stream, fs::path name)
 {
     discard();
     stream_ = &stream;
@@ -323,7 +323,7 @@ std::string ReportFile::discard()
 
 std::string ReportFile::abandon(std::string_view reason)
 {
-    std::string message = fileProblem("write", role, os::nativePath(name_), reason);
+    std::string message = fileProblem("write", role, name_, reason);
     return message + discard();
 }
 

@@ -17,7 +17,9 @@
 #include <regex>
 #include <thread>
 #include <utility>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,9 +30,14 @@
 #include "support/game_records.h"
 #include "support/refused_calls.h"
 #include "support/temp_folder.h"
+#ifdef _WIN32
+#include "support/console_session.h"
+#endif
 
 namespace varnolo {
 namespace {
+
+namespace fs = std::filesystem;
 
 using testing::Level;
 using testing::Score;
@@ -254,7 +261,7 @@ TEST_P(BadCommandLines, EndWithTheirStatusAndWriteNothing)
     TempDir dir;
     writeGame(dir);
 #ifndef _WIN32 // Windows programs make no symbolic links without special rights
-    std::filesystem::create_symlink(dir / "LEVELS.LVL", dir / "link.txt");
+    fs::create_symlink(dir / "LEVELS.LVL", dir / "link.txt");
 #endif
     const auto before = dir.names();
 
@@ -307,12 +314,38 @@ INSTANTIATE_TEST_SUITE_P(
             {"-o", "ALONE.GHS", "ALONE.LVL"},
             1,
             "Cannot create the report file \"ALONE.GHS\": it is the name of the level file's score file."},
+#ifdef _WIN32
+        // Standard error is a pipe here, not a console: messages reach it in
+        // the ANSI code page, a character it lacks as "?" (a console shows
+        // them: ConsoleMessages).
+        BadCase{{"--author", "\u4E2D", "LEVELS.LVL"},
+                2,
+                "The character '?' in --author cannot be written in the game files' code page."},
+        BadCase{{"--initials", "A\U0001F600", "LEVELS.LVL"},
+                2,
+                "The character '\?\?' in --initials cannot be written in the game files' code page."},
+        // The nine numbers' texts are read from the wide command line too.
+        BadCase{{"--m-ge=\u0663", "LEVELS.LVL"},
+                2,
+                "The character '?' in --m-ge cannot be written in the game files' code page."},
+        BadCase{{"--ms-le", "1\uFF15", "LEVELS.LVL"},
+                2,
+                "The character '?' in --ms-le cannot be written in the game files' code page."}
+#else
         BadCase{{"--author", "\u4E2D", "LEVELS.LVL"},
                 2,
                 "The character '\u4E2D' in --author cannot be written in the game files' code page."},
         BadCase{{"--initials", "A\U0001F600", "LEVELS.LVL"},
                 2,
-                "The character '\U0001F600' in --initials cannot be written in the game files' code page."}));
+                "The character '\U0001F600' in --initials cannot be written in the game files' code page."},
+        BadCase{{"--m-ge=\u0663", "LEVELS.LVL"},
+                2,
+                "The character '\u0663' in --m-ge cannot be written in the game files' code page."},
+        BadCase{{"--ms-le", "1\uFF15", "LEVELS.LVL"},
+                2,
+                "The character '\uFF15' in --ms-le cannot be written in the game files' code page."}
+#endif
+        ));
 
 #ifndef _WIN32 // a POSIX shell, /dev/full
 // A name that is not UTF-8 reaches the engine, the report's name and its
@@ -352,7 +385,8 @@ TEST(ReportCommandLine, TextNotInTheLocalesEncodingIsAUsageError)
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     EXPECT_TRUE(
-        dir.read("errors.txt").starts_with("varnolo-report: The value of --author is not text in the locale's encoding.\n"))
+        dir.read("errors.txt")
+            .starts_with("varnolo-report: The value of --author is not text in the locale's encoding.\n"))
         << dir.read("errors.txt");
     EXPECT_FALSE(std::filesystem::exists(dir / "LEVELS_GHS.TXT"));
 }
@@ -511,6 +545,95 @@ TEST(ReportCommandLine, FooterKeepsTheLocalesCharacters)
                             "[0-9]{1,2}\u6642[0-9]{2}\u5206[0-9]{2}\u79D2\\.\r\n$");
     EXPECT_TRUE(std::regex_search(report, footer)) << report;
 }
+#endif
+
+#ifdef _WIN32
+// A name beyond the ANSI code page beside the one that Windows' best fit
+// makes of it ("łąka" and "laka"): the level file, the report and the score
+// file are the ones named.
+TEST(ReportCommandLine, NamesBeyondTheCodePageNameTheirOwnFiles)
+{
+    TempDir dir;
+    const fs::path real(u8"\u0142\u0105ka");
+    fs::create_directory(dir / real);
+    fs::create_directory(dir / "laka");
+    dir.write(real / "L.LVL", testing::levelFile({{"Real", "X", 2}}));
+    dir.write(real / "L.GHS", testing::scoreFile({{12, 34, "RE"}}));
+    dir.write(fs::path("laka") / "L.LVL", testing::levelFile({{"Lookalike", "X", 2}}));
+    const Result result = runProgram(dir, {"-o", "\u0142\u0105ka/r.txt", "\u0142\u0105ka/L.LVL"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string report = dir.read(real / "r.txt");
+    EXPECT_NE(report.find("Real"), std::string::npos) << report;
+    EXPECT_NE(report.find("   12   34 RE"), std::string::npos) << report;
+    EXPECT_EQ(testing::namesIn(dir / "laka"), std::vector<std::string>{"L.LVL"});
+}
+
+// The report's header names the files in the game's code page: a character
+// it has as its byte, one it lacks as "?".
+TEST(ReportCommandLine, TheHeaderNamesTheFilesInTheCodePage)
+{
+    TempDir dir;
+    dir.write(fs::path(u8"\u00E9t\u00E9\u4E2D.LVL"), testing::levelFile({{"Only", "X", 2}}));
+    const Result result = runProgram(dir, {"--short", "-o", "r.txt", "\u00E9t\u00E9\u4E2D.LVL"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(
+        dir.read("r.txt").starts_with("File names:  \xE9t\xE9?.LVL  &  \xE9t\xE9?.GHS\r\n\r\n     1.\r\n"))
+        << dir.read("r.txt");
+}
+
+// Programs started in a console of the test's own, whose text it reads back.
+class ConsoleRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!console)
+            GTEST_SKIP() << "no pseudo console here";
+    }
+    testing::ConsoleSession console;
+};
+
+struct ConsoleCase {
+    std::vector<std::wstring> arguments;
+    int status;
+    std::wstring message;
+};
+
+void PrintTo(const ConsoleCase& row, std::ostream* os)
+{
+    for (const std::wstring& argument : row.arguments)
+        *os << " '" << QString::fromStdWString(argument).toStdString() << "'";
+}
+
+class ConsoleMessages : public ConsoleRun, public ::testing::WithParamInterface<ConsoleCase> {};
+
+// A console shows each message with the characters of the names and values
+// given, the code page's and others.
+TEST_P(ConsoleMessages, ShowTheNamesAndCharactersGiven)
+{
+    TempDir dir;
+    writeGame(dir);
+    ASSERT_TRUE(console.start(VARNOLO_REPORT_PROGRAM, GetParam().arguments, dir.path()));
+    EXPECT_EQ(console.wait(60), GetParam().status);
+    const std::wstring text = console.text();
+    EXPECT_NE(text.find(L"varnolo-report: " + GetParam().message + L"\n"), std::wstring::npos)
+        << QString::fromStdWString(text).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleMessages,
+    ::testing::Values(
+        ConsoleCase{
+            {L"-o", L"\u0142\u0105ka/none/r.txt", L"LEVELS.LVL"},
+            1,
+            L"Cannot create the report file \"\u0142\u0105ka/none/r.txt\": its folder does not exist."},
+        ConsoleCase{{L"--m-ge=\u0663", L"LEVELS.LVL"},
+                    2,
+                    L"The character '\u0663' in --m-ge cannot be written in the game files' code page."},
+        ConsoleCase{{L"--author", L"\u4E2D", L"LEVELS.LVL"},
+                    2,
+                    L"The character '\u4E2D' in --author cannot be written in the game files' code page."}));
+
 #endif
 
 TEST(ReportCommandLine, HelpNamesEveryOption)
