@@ -1,9 +1,8 @@
 #include "engine/file_error.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 
+#include "engine/os_file.h"
 #include "engine/os_names.h"
 
 namespace varnolo {
@@ -31,7 +30,7 @@ std::string fileProblem(std::string_view action, std::string_view role, const st
 
 std::string lastErrorReason()
 {
-    return std::generic_category().message(errno);
+    return os::failureReason();
 }
 
 std::string shownName(std::string_view name)

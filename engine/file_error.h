@@ -18,7 +18,8 @@ public:
 std::string fileProblem(std::string_view action, std::string_view role, const std::filesystem::path& name,
                         std::string_view reason);
 
-// The reason the last C library call failed, from errno.
+// The reason the last call of the system failed, from errno (in Windows'
+// own words on Windows: os::failureReason).
 std::string lastErrorReason();
 
 // `name` as a message shows it: a long name keeps its start and end around

@@ -5,13 +5,14 @@
 // os_file_windows.cpp), which the build chooses; every call goes through the
 // table of os_calls.h, so that a test can fail any of them. A call that fails
 // returns false, -1 or a closed file and leaves the reason in errno,
-// whatever the system's own error was.
+// whatever the system's own error was; failureReason() words it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/os_names.h"
@@ -148,5 +149,11 @@ enum class Hidden { Left, Listed };
 // when they are Listed.
 bool listFolder(const std::filesystem::path& folder, Hidden hidden,
                 const std::function<void(NameView name, FileKind kind)>& take);
+
+// Why the calling thread's last call that failed did, as errno says, in the
+// messages' encoding (os_names.h): on Windows in Windows' own words, in the
+// user's language, from the system's own error where one was noted with
+// that errno.
+std::string failureReason();
 
 } // namespace varnolo::os

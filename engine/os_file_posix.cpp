@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -255,6 +256,11 @@ bool closeFile(std::intptr_t native)
 constexpr Calls posixCalls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};
 
 } // namespace
+
+std::string failureReason()
+{
+    return std::generic_category().message(errno);
+}
 
 const Calls& systemCalls()
 {

@@ -31,12 +31,12 @@ QString shownFolder(const QByteArray& folder)
     return QDir::toNativeSeparators(readableName(folder));
 }
 
-// "Cannot open the folder …: …." in the messages' UTF-8.
-std::string folderProblem(const QByteArray& folder, const std::error_code& error)
+// "Cannot open the folder …: `reason`." in the messages' UTF-8.
+std::string folderProblem(const QByteArray& folder, const std::string& reason)
 {
     return QStringLiteral("Cannot open the folder \"%1\": %2.")
         .arg(shownFolder(QByteArray::fromStdString(shownName(folder.toStdString()))),
-             QString::fromLocal8Bit(error.message()))
+             QString::fromUtf8(reason))
         .toUtf8()
         .toStdString();
 }
@@ -156,7 +156,8 @@ bool GHSLoad::openFolder(const QByteArray& folder)
     if (!error)
         enterFolder(folder, error);
     if (error) {
-        platform_.showError(folderProblem(folder, error));
+        // The reason as the system gives it, while errno still holds it.
+        platform_.showError(folderProblem(folder, lastErrorReason()));
         return false;
     }
     listing_ = std::move(listing);

@@ -29,6 +29,7 @@
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
 #include "support/refused_calls.h"
+#include "support/system_words.h"
 #include "support/temp_folder.h"
 #ifdef _WIN32
 #include "support/console_session.h"
@@ -290,7 +291,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unknown difficulty 'tricky' (use unrated, kids, easy, medium, hard or deadly)."},
         BadCase{{"--and", "--or", "LEVELS.LVL"}, 2, "--and and --or cannot be given together."},
         BadCase{{"--short", "--long", "LEVELS.LVL"}, 2, "--long and --short cannot be given together."},
-        BadCase{{"MISSING.LVL"}, 1, "Cannot open the level file \"MISSING.LVL\": No such file or directory."},
+        // In Windows' own words on Windows.
+        BadCase{{"MISSING.LVL"},
+                1,
+                "Cannot open the level file \"MISSING.LVL\": " +
+                    testing::systemWords(testing::SystemError::FileNotFound) + "."},
         BadCase{{"-o", "LEVELS.GHS", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"LEVELS.GHS\": it is one of the game files being read."},
@@ -627,6 +632,18 @@ INSTANTIATE_TEST_SUITE_P(
             {L"-o", L"\u0142\u0105ka/none/r.txt", L"LEVELS.LVL"},
             1,
             L"Cannot create the report file \"\u0142\u0105ka/none/r.txt\": its folder does not exist."},
+        ConsoleCase{{L"\u0142\u0105ka/MISSING.LVL"},
+                    1,
+                    L"Cannot open the level file \"\u0142\u0105ka/MISSING.LVL\": " +
+                        QString::fromStdString(testing::systemWords(testing::SystemError::PathNotFound))
+                            .toStdWString() +
+                        L"."},
+        ConsoleCase{{L"\u00E9t\u00E9\u4E2D.LVL"},
+                    1,
+                    L"Cannot open the level file \"\u00E9t\u00E9\u4E2D.LVL\": " +
+                        QString::fromStdString(testing::systemWords(testing::SystemError::FileNotFound))
+                            .toStdWString() +
+                        L"."},
         ConsoleCase{{L"--m-ge=\u0663", L"LEVELS.LVL"},
                     2,
                     L"The character '\u0663' in --m-ge cannot be written in the game files' code page."},

@@ -7,6 +7,7 @@
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
+#include "support/system_words.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
@@ -59,7 +60,8 @@ TEST(NameBytes, AreQuotedUnchangedInMessages)
     testing::CurrentFolder here(dir.path());
     FakeDesktop desktop;
     EXPECT_EQ(testing::runReport(dir.path(), desktop, withStem(".lvl")),
-              "Cannot open the level file \"" + shownStem + ".lvl\": No such file or directory.");
+              "Cannot open the level file \"" + shownStem +
+                  ".lvl\": " + testing::systemWords(testing::SystemError::FileNotFound) + ".");
 
     ReportFile report({});
     EXPECT_EQ(report.open(withStem("/r.txt")),

@@ -14,6 +14,7 @@
 #include "support/file_size_limit.h"
 #include "support/game_records.h"
 #include "support/row_name.h"
+#include "support/system_words.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
@@ -364,7 +365,8 @@ TEST_P(UnreadableGameFile, IsReportedBeforeAnythingHappens)
 
 const UnreadableCase unreadableCases[] = {
     {"MissingLevelFile", [](const TempDir&) {},
-     "Cannot open the level file \"LEVELS.LVL\": No such file or directory."},
+     "Cannot open the level file \"LEVELS.LVL\": " +
+         testing::systemWords(testing::SystemError::FileNotFound) + "."},
     {"LevelFileIsAFolder", [](const TempDir& dir) { std::filesystem::create_directory(dir / "LEVELS.LVL"); },
      "Cannot open the level file \"LEVELS.LVL\": it is a folder."},
 #ifndef _WIN32 // pipes and symbolic links of the POSIX kind
