@@ -55,4 +55,12 @@ std::pair<std::filesystem::path, std::filesystem::path> splitName(const std::fil
 // (Windows), so that no other spelling of a name is there to look for.
 bool namesIgnoreCase();
 
+// Whether the names `a` and `b`, each one part of a path in one folder,
+// name the same entry of it as the system resolves them: on POSIX when
+// their bytes are equal; on Windows also where they differ in the case of
+// their letters (as its file systems compare names), in trailing dots and
+// spaces (which Windows drops) or from a colon on (which names an NTFS
+// stream of the entry).
+bool sameEntry(const std::filesystem::path& a, const std::filesystem::path& b);
+
 } // namespace varnolo::os

@@ -53,4 +53,9 @@ bool namesIgnoreCase()
     return false;
 }
 
+bool sameEntry(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    return a.native() == b.native();
+}
+
 } // namespace varnolo::os

@@ -2,6 +2,8 @@
 // of a name are its UTF-8.
 #include "engine/os_names.h"
 
+#include <windows.h>
+
 #include "engine/code_page.h"
 #include "engine/utf8.h"
 
@@ -17,6 +19,23 @@ std::u16string_view utf16Of(std::wstring_view name)
 std::wstring wideOf(std::u16string_view text)
 {
     return {text.begin(), text.end()};
+}
+
+// The name of the entry that `name` stands for, as Windows resolves it:
+// what comes before a colon (after it an NTFS stream is named), without
+// trailing dots and spaces.
+std::wstring_view entryOf(std::wstring_view name)
+{
+    name = name.substr(0, name.find(L':'));
+    while (!name.empty() && (name.back() == L'.' || name.back() == L' '))
+        name.remove_suffix(1);
+    return name;
+}
+
+bool equalIgnoringCase(std::wstring_view a, std::wstring_view b)
+{
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
 }
 
 } // namespace
@@ -62,6 +81,11 @@ std::pair<std::filesystem::path, std::filesystem::path> splitName(const std::fil
 bool namesIgnoreCase()
 {
     return true;
+}
+
+bool sameEntry(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    return equalIgnoringCase(entryOf(a.native()), entryOf(b.native()));
 }
 
 } // namespace varnolo::os

@@ -171,7 +171,7 @@ std::optional<std::string> ReportFile::problemWith(const Target& target) const
         os::Folder scoreFolder;
         os::FileInfo scoreFolderInfo;
         os::FileInfo folderInfo;
-        if (scoreBase == target.base && scoreFolder.open(scoreFolderName) &&
+        if (os::sameEntry(scoreBase, target.base) && scoreFolder.open(scoreFolderName) &&
             scoreFolder.describe(scoreFolderInfo) && target.folder.describe(folderInfo) &&
             scoreFolderInfo.id == folderInfo.id)
             return "it is the name of the level file's score file";

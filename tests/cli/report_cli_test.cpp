@@ -261,7 +261,9 @@ TEST_P(BadCommandLines, EndWithTheirStatusAndWriteNothing)
 {
     TempDir dir;
     writeGame(dir);
-#ifndef _WIN32 // Windows programs make no symbolic links without special rights
+#ifdef _WIN32 // Windows programs make no symbolic links without special rights; hard links they do
+    fs::create_hard_link(dir / "LEVELS.GHS", dir / "hard.txt");
+#else
     fs::create_symlink(dir / "LEVELS.LVL", dir / "link.txt");
 #endif
     const auto before = dir.names();
@@ -335,7 +337,46 @@ INSTANTIATE_TEST_SUITE_P(
                 "The character '?' in --m-ge cannot be written in the game files' code page."},
         BadCase{{"--ms-le", "1\uFF15", "LEVELS.LVL"},
                 2,
-                "The character '?' in --ms-le cannot be written in the game files' code page."}
+                "The character '?' in --ms-le cannot be written in the game files' code page."},
+        // Every other spelling that Windows reads as the score file's name.
+        BadCase{
+            {"-o", "ALONE.GHS.", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.GHS.\": it is the name of the level file's score file."},
+        BadCase{
+            {"-o", "ALONE.GHS ", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.GHS \": it is the name of the level file's score file."},
+        BadCase{
+            {"-o", "alone.ghs", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"alone.ghs\": it is the name of the level file's score file."},
+        BadCase{
+            {"-o", "ALONE.Ghs..", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.Ghs..\": it is the name of the level file's score file."},
+        BadCase{{"-o", "./Alone.ghs . .", "ALONE.LVL"},
+                1,
+                "Cannot create the report file \"./Alone.ghs . .\": it is the name of the level file's score "
+                "file."},
+        // An NTFS stream of the score file, its own or another.
+        BadCase{
+            {"-o", "ALONE.GHS::$DATA", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.GHS::$DATA\": it is the name of the level file's score "
+            "file."},
+        BadCase{{"-o", "alone.ghs:notes", "ALONE.LVL"},
+                1,
+                "Cannot create the report file \"alone.ghs:notes\": it is the name of the level file's score "
+                "file."},
+        // Where the score file is there, every name of it: another spelling, a
+        // hard link.
+        BadCase{{"-o", "levels.ghs.", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"levels.ghs.\": it is one of the game files being read."},
+        BadCase{{"-o", "hard.txt", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"hard.txt\": it is one of the game files being read."}
 #else
         BadCase{{"--author", "\u4E2D", "LEVELS.LVL"},
                 2,
@@ -585,6 +626,29 @@ TEST(ReportCommandLine, TheHeaderNamesTheFilesInTheCodePage)
     EXPECT_TRUE(
         dir.read("r.txt").starts_with("File names:  \xE9t\xE9?.LVL  &  \xE9t\xE9?.GHS\r\n\r\n     1.\r\n"))
         << dir.read("r.txt");
+}
+
+// The short name that Windows gives a long one (8.3) is the same file.
+TEST(ReportCommandLine, TheScoreFilesShortNameIsRefused)
+{
+    TempDir dir;
+    dir.write("LongerLevelName.LVL", testing::levelFile({{"Only", "X", 2}}));
+    dir.write("LongerLevelName.GHS", testing::scoreFile({{1, 2, "AB"}}));
+    wchar_t shortName[MAX_PATH];
+    const DWORD length = ::GetShortPathNameW((dir / "LongerLevelName.GHS").c_str(), shortName,
+                                             static_cast<DWORD>(std::size(shortName)));
+    if (length == 0 || length >= std::size(shortName))
+        GTEST_SKIP() << "no short names here";
+    const std::string name = fs::path(shortName).filename().string();
+    if (name == "LongerLevelName.GHS")
+        GTEST_SKIP() << "no short names here";
+    const auto before = dir.names();
+    const Result result = runProgram(dir, {"-o", name, "LongerLevelName.LVL"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "varnolo-report: Cannot create the report file \"" + name +
+                              "\": it is one of the game files being read.\n");
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("LongerLevelName.GHS"), testing::scoreFile({{1, 2, "AB"}}));
 }
 
 // Programs started in a console of the test's own, whose text it reads back.
