@@ -32,4 +32,8 @@ std::string shownName(std::string_view name);
 bool holdsNul(const std::filesystem::path& name);
 inline constexpr char nulReason[] = "the name holds a NUL character";
 
+// The reason given for refusing a name that names a device wherever it
+// stands (os::isDeviceName), which happens on Windows only.
+inline constexpr char deviceReason[] = "it is a device name reserved by Windows";
+
 } // namespace varnolo

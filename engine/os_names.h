@@ -63,4 +63,9 @@ bool namesIgnoreCase();
 // stream of the entry).
 bool sameEntry(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Whether the last part of `name` names a device wherever it stands, as
+// Windows' CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9 do, with any
+// extension and trailing spaces ("nul.txt", "CON .TXT"); never on POSIX.
+bool isDeviceName(const std::filesystem::path& name);
+
 } // namespace varnolo::os

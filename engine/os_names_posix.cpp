@@ -58,4 +58,9 @@ bool sameEntry(const std::filesystem::path& a, const std::filesystem::path& b)
     return a.native() == b.native();
 }
 
+bool isDeviceName(const std::filesystem::path&)
+{
+    return false;
+}
+
 } // namespace varnolo::os

@@ -88,4 +88,20 @@ bool sameEntry(const std::filesystem::path& a, const std::filesystem::path& b)
     return equalIgnoringCase(entryOf(a.native()), entryOf(b.native()));
 }
 
+bool isDeviceName(const std::filesystem::path& name)
+{
+    const std::filesystem::path last = name.filename();
+    std::wstring_view device = last.native();
+    device = device.substr(0, device.find_first_of(L":."));
+    while (!device.empty() && device.back() == L' ')
+        device.remove_suffix(1);
+    for (const wchar_t* reserved : {L"CON", L"PRN", L"AUX", L"NUL"})
+        if (equalIgnoringCase(device, reserved))
+            return true;
+    // COM and LPT with a digit, or with a superscript one, two or three.
+    constexpr std::wstring_view numbered = L"0123456789\u00B9\u00B2\u00B3";
+    return device.size() == 4 && numbered.find(device[3]) != std::wstring_view::npos &&
+           (equalIgnoringCase(device.substr(0, 3), L"COM") || equalIgnoringCase(device.substr(0, 3), L"LPT"));
+}
+
 } // namespace varnolo::os

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "engine/file_error.h"
+#include "engine/os_names.h"
 
 namespace varnolo {
 
@@ -38,6 +39,8 @@ RecordReader RecordReader::open(const std::filesystem::path& path, std::string r
 {
     if (holdsNul(path))
         throw FileError(fileProblem("open", role, path, nulReason));
+    if (os::isDeviceName(path))
+        throw FileError(fileProblem("open", role, path, deviceReason));
     os::File file = os::openForReading(path);
     if (!file)
         throw FileError(fileProblem("open", role, path, errno == EISDIR ? folderReason : lastErrorReason()));

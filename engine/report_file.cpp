@@ -87,6 +87,8 @@ std::optional<std::string> ReportFile::open(const fs::path& name)
         return "Please give the report file a name.";
     if (holdsNul(name))
         return fileProblem("create", role, name, nulReason);
+    if (os::isDeviceName(name))
+        return fileProblem("create", role, name, deviceReason);
     Target target;
     auto problem = resolve(name, target);
     if (!problem)
