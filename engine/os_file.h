@@ -128,15 +128,22 @@ bool flush(const File& file);
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name);
 // A file without a name in `folder`, for reading and writing; it vanishes
 // with the process unless it is given a name. Fails where the system or the
-// file system has no such files.
+// file system has no such files. (Windows has none: there it is a hidden
+// file whose removal is pending from the start, which no other program can
+// open.)
 File createUnnamedIn(const Folder& folder);
 // Gives the unnamed file `file` the new name `name` in `folder`; fails with
 // EEXIST when the name is taken.
 bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem::path& name);
 // Creates the new file `name` in `folder` for writing; fails with EEXIST
-// when it exists. Its bytes are written as they are, line ends too.
+// when it exists. Its bytes are written as they are, line ends too. It can
+// be removed while it is open.
 File createNewIn(const Folder& folder, const std::filesystem::path& name);
 // Renames `from` to `to` in `folder`, replacing a file named `to`.
+//
+// A name that starts with a dot is hidden on POSIX; on Windows a file that
+// is created or named here under such a name is given the hidden attribute,
+// and loses it when it is renamed to one that does not start so.
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to);
 bool removeIn(const Folder& folder, const std::filesystem::path& name);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <random>
 #include <string>
 #include <system_error>
 #include <windows.h>
@@ -57,6 +58,12 @@ std::filesystem::path in(const Folder& folder, const std::filesystem::path& name
     return folder.native().path / name;
 }
 
+// Names that are hidden on POSIX.
+bool startsWithDot(const std::filesystem::path& name)
+{
+    return !name.empty() && name.native().front() == L'.';
+}
+
 FileId idOf(HANDLE file)
 {
     BY_HANDLE_FILE_INFORMATION information{};
@@ -69,6 +76,39 @@ FileId idOf(HANDLE file)
 unsigned modeOf(DWORD attributes)
 {
     return attributes & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
+}
+
+bool setAttribute(HANDLE file, DWORD attribute, bool set)
+{
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+        return false;
+    const DWORD attributes = set ? basic.FileAttributes | attribute : basic.FileAttributes & ~attribute;
+    if (attributes == basic.FileAttributes)
+        return true;
+    FILE_BASIC_INFO changed{}; // no time changes
+    changed.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return ::SetFileInformationByHandle(file, FileBasicInfo, &changed, sizeof changed);
+}
+
+// Marks `file` to go once its last handle is closed, or takes that back.
+bool setPendingRemoval(HANDLE file, bool pending)
+{
+    FILE_DISPOSITION_INFO disposition{pending};
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// Gives the open `file` the name `path`, which must be free.
+bool renameOpen(HANDLE file, const std::filesystem::path& path)
+{
+    const std::wstring& name = path.native();
+    std::string buffer(sizeof(FILE_RENAME_INFO) + (name.size() + 1) * sizeof(wchar_t), '\0');
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    name.copy(rename->FileName, name.size());
+    return ::SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
 }
 
 bool openFolder(const Folder* from, const std::filesystem::path& name, Folder& folder)
@@ -195,28 +235,62 @@ bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
     return true;
 }
 
-File createUnnamedIn(const Folder&)
+// A hidden file of a fresh name, marked to go when it is closed: by the
+// program or by the end of the process, however it ends.
+File createUnnamedIn(const Folder& folder)
 {
-    errno = ENOTSUP;
+    static std::minstd_rand random(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path path =
+            in(folder, L".unnamed-" + std::to_wstring(100000 + random() % 900000) + L".tmp");
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, shareAll,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)
+            continue;
+        if (file != INVALID_HANDLE_VALUE && !setPendingRemoval(file, true)) {
+            // A file system that cannot remove it so has no such files.
+            ::CloseHandle(file);
+            ::DeleteFileW(path.c_str());
+            errno = ENOTSUP;
+            return File();
+        }
+        return fileOf(file, 0);
+    }
+    errno = EEXIST;
     return File();
 }
 
-bool nameUnnamedIn(const File&, const Folder&, const std::filesystem::path&)
+bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem::path& name)
 {
-    errno = ENOTSUP;
+    const HANDLE handle = handleOf(file);
+    if (!setPendingRemoval(handle, false))
+        return failed(false);
+    if (setAttribute(handle, FILE_ATTRIBUTE_HIDDEN, startsWithDot(name)) &&
+        renameOpen(handle, in(folder, name)))
+        return true;
+    errno = failedWith(::GetLastError());
+    setAttribute(handle, FILE_ATTRIBUTE_HIDDEN, true);
+    setPendingRemoval(handle, true);
     return false;
 }
 
+// Another program may remove the file while it is open, as an interrupt's
+// cleanup does.
 File createNewIn(const Folder& folder, const std::filesystem::path& name)
 {
-    return fileOf(::CreateFileW(in(folder, name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
+    return fileOf(::CreateFileW(in(folder, name).c_str(), GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
+                                startsWithDot(name) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr),
                   0);
 }
 
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::MoveFileExW(in(folder, from).c_str(), in(folder, to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    const std::filesystem::path source = in(folder, from);
+    const DWORD attributes = ::GetFileAttributesW(source.c_str());
+    if (!startsWithDot(to) && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) &&
+        !::SetFileAttributesW(source.c_str(), attributes & ~FILE_ATTRIBUTE_HIDDEN))
+        return failed(false);
+    if (::MoveFileExW(source.c_str(), in(folder, to).c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     return failed(false);
 }

@@ -3,11 +3,12 @@
 // A program calls installInterruptCleanup() at the start of main, before any
 // other thread starts, and takeInterruptsHere() once its libraries have
 // started theirs. From then on the signals that end a program by default
-// (on POSIX TERM, INT, HUP, ALRM, USR1, USR2, VTALRM, PROF; on Windows INT
-// and TERM) first remove the unfinished file, if one is named, and then end
-// the program as they would have; a signal that was ignored at the start
-// stays ignored. And a file-size limit makes writes fail (so the report says
-// why) instead of ending the program.
+// (on POSIX TERM, INT, HUP, ALRM, USR1, USR2, VTALRM, PROF; on Windows the
+// console's Ctrl+C, Ctrl+Break, close, log-off and shut-down) first remove
+// the unfinished file, if one is named, and then end the program as they
+// would have (on Windows each as Ctrl+C does); a signal that was ignored at
+// the start stays ignored. And a file-size limit makes writes fail (so the
+// report says why) instead of ending the program.
 //
 // Each system implements it in its own file (os_interrupt_posix.cpp,
 // os_interrupt_windows.cpp).
@@ -35,7 +36,7 @@ bool setUnfinishedFile(const Folder& folder, const std::filesystem::path& name);
 void clearUnfinishedFile();
 
 // Runs `step` with the interrupts held back, so that a file is created and
-// named for removal as one step.
+// named for removal, or renamed and no longer named, as one step.
 void holdingInterrupts(const std::function<void()>& step);
 
 } // namespace varnolo::os

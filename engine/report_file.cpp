@@ -275,9 +275,14 @@ void ReportFile::commit()
     if (!temp_.close())
         fail(lastErrorReason());
     checkNoGameFile();
-    if (!os::renameIn(folder_, tempName_, base_))
+    bool renamed = false;
+    os::holdingInterrupts([&] {
+        renamed = os::renameIn(folder_, tempName_, base_);
+        if (renamed)
+            os::clearUnfinishedFile();
+    });
+    if (!renamed)
         fail(lastErrorReason());
-    os::clearUnfinishedFile();
     tempName_.clear();
 }
 

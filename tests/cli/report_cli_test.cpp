@@ -742,6 +742,25 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     L"The character '\u4E2D' in --author cannot be written in the game files' code page."}));
 
+// Ctrl+C while the report is written leaves the folder as it was. (So do
+// Ctrl+Break and a console's close, a log-off and a shut-down, which Wine's
+// pseudo consoles do not send.)
+TEST_F(ConsoleRun, CtrlCLeavesTheFolderAsItWas)
+{
+    TempDir dir;
+    dir.write("LEVELS.LVL", ""); // ten million blank levels, all listed: some seconds of writing
+    fs::resize_file(dir / "LEVELS.LVL", std::uintmax_t{576} * 10'000'000);
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    ASSERT_TRUE(console.start(VARNOLO_REPORT_PROGRAM, {L"-o", L"report.txt", L"LEVELS.LVL"}, dir.path()));
+    // The unfinished report shows, under a hidden name of its own, once it
+    // is written.
+    ASSERT_TRUE(testing::awaitHiddenData(dir.path(), 60)) << "no report was being written";
+    ASSERT_TRUE(console.press(CTRL_C_EVENT));
+    EXPECT_EQ(console.wait(60), static_cast<long long>(STATUS_CONTROL_C_EXIT));
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
 #endif
 
 TEST(ReportCommandLine, HelpNamesEveryOption)

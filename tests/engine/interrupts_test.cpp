@@ -1,6 +1,8 @@
 // Interrupts that arrive while the report is written, and the file-size
 // limit: the unfinished report goes, the earlier one stays.
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,9 @@
 
 #include "engine/os_interrupt.h"
 #include "run_fixture.h"
+#ifdef _WIN32
+#include "support/console_session.h"
+#endif
 
 namespace varnolo {
 namespace {
@@ -239,6 +244,57 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptWhileCreating,
                          ::testing::Values(OtherThread::StartedBeforeTaking, OtherThread::StartedAfterTaking),
                          [](const auto& info) { return ::testing::PrintToString(info.param); });
+#endif
+
+#ifdef _WIN32
+// Windows has no fork: the test program itself, started again with
+// VARNOLO_INTERRUPTED_CHILD naming a folder, is the child. Instead of
+// running its tests it writes a long report there, kept under a hidden
+// name, until it is interrupted.
+const bool interruptedChild = [] {
+    const wchar_t* folder = ::_wgetenv(L"VARNOLO_INTERRUPTED_CHILD");
+    if (!folder)
+        return false;
+    os::installInterruptCleanup();
+    os::takeInterruptsHere();
+    ReportFile report({}, TempFiles::Named);
+    if (report.open(fs::path(folder) / "report.txt"))
+        ::ExitProcess(22);
+    const std::string block(1 << 16, 'x');
+    for (int n = 0; n < 1 << 14; ++n)
+        report.write(block);
+    ::ExitProcess(23);
+}();
+
+// Ctrl+C while a report under a hidden name is written: Windows runs the
+// cleanup on a thread of its own, which removes the file that the main
+// thread holds open.
+TEST(InterruptedNamedReport, CtrlCLeavesTheFolderAsItWas)
+{
+    TempDir dir;
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    testing::ConsoleSession console;
+    if (!console)
+        GTEST_SKIP() << "no pseudo console here";
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", dir.path().c_str());
+    const bool started = console.start(self, {}, dir.path());
+    ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(testing::awaitHiddenData(dir.path(), 60)) << "no report was being written";
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename() != "report.txt") {
+            EXPECT_TRUE(::GetFileAttributesW(entry.path().c_str()) & FILE_ATTRIBUTE_HIDDEN)
+                << entry.path().filename().string();
+        }
+    }
+    ASSERT_TRUE(console.press(CTRL_C_EVENT));
+    EXPECT_EQ(console.wait(60), static_cast<long long>(STATUS_CONTROL_C_EXIT));
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
 #endif
 
 } // namespace
