@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "engine/names.h"
+#include "engine/os_process.h"
 #include "windows/ansi_text.h"
 
 namespace varnolo {
@@ -118,19 +119,26 @@ const char description[] =
     "whole numbers. M and S are the high score's two counts, moves and shots. TEXT\n"
     "is compared with the files' texts cut or padded to their width.";
 
-const char epilogue[] = "\nExit status:\n"
-                        "  0  the report was written\n"
-                        "  1  a file could not be read or written: one line on standard error\n"
-                        "     names it and the reason, and no report file is written\n"
-                        "  2  the command line is wrong\n"
-                        "\nExamples:\n"
-                        "  varnolo-report LEVELS.LVL\n"
-                        "      writes LEVELS_GHS.TXT: all levels, long layout\n"
-                        "  varnolo-report --author 'A. Builder' --difficulty easy,medium -o - LEVELS.LVL\n"
-                        "      prints that author's easy and medium levels\n"
-                        "  varnolo-report --m-le 100 --s-le 20 --and --short -o short.txt LEVELS.LVL\n"
-                        "      lists the numbers of the levels solved in at most 100 moves\n"
-                        "      and 20 shots\n";
+// Its examples quote as the system's command shell does.
+std::string epilogue()
+{
+    const std::string quote(1, os::shellQuote());
+    return "\nExit status:\n"
+           "  0  the report was written\n"
+           "  1  a file could not be read or written: one line on standard error\n"
+           "     names it and the reason, and no report file is written\n"
+           "  2  the command line is wrong\n"
+           "\nExamples:\n"
+           "  varnolo-report LEVELS.LVL\n"
+           "      writes LEVELS_GHS.TXT: all levels, long layout\n"
+           "  varnolo-report --author " +
+           quote + "A. Builder" + quote +
+           " --difficulty easy,medium -o - LEVELS.LVL\n"
+           "      prints that author's easy and medium levels\n"
+           "  varnolo-report --m-le 100 --s-le 20 --and --short -o short.txt LEVELS.LVL\n"
+           "      lists the numbers of the levels solved in at most 100 moves\n"
+           "      and 20 shots\n";
+}
 
 void addOptions(QCommandLineParser& parser)
 {
@@ -174,7 +182,7 @@ void addOptions(QCommandLineParser& parser)
 std::string helpText(const QCommandLineParser& parser)
 {
     const std::string text = toBytes(parser.helpText());
-    return usage + text.substr(text.find('\n')) + epilogue;
+    return usage + text.substr(text.find('\n')) + epilogue();
 }
 
 ParsedCommandLine usageError(std::string text)
@@ -270,7 +278,8 @@ ParsedCommandLine parse(const QStringList& arguments, Form form)
     addOptions(parser);
     if (!parser.parse(arguments))
         return usageError(quotedBytes(parser.errorText(), form));
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(QStringLiteral("help")) ||
+        (os::helpOnSlashQuestionMark() && arguments.indexOf(QStringLiteral("/?"), 1) >= 0))
         return {.action = ParsedCommandLine::Action::Help, .text = helpText(parser)};
     if (parser.isSet(QStringLiteral("version")))
         return {.action = ParsedCommandLine::Action::Version};

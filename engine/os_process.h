@@ -39,6 +39,14 @@ void writeError(std::string_view text);
 // line: on Windows they are the wide command line in the ANSI code page.
 bool argumentsLoseCharacters();
 
+// The quote that the system's command shell takes around an argument that
+// holds spaces: ' in a POSIX shell, " in Windows' cmd, which takes no
+// single quotes.
+char shellQuote();
+
+// Whether "/?" asks a program for its help, as it asks Windows' own.
+bool helpOnSlashQuestionMark();
+
 // Whether a desktop for the program's windows is always there (Windows,
 // macOS), rather than named by the environment (a display server's
 // DISPLAY or WAYLAND_DISPLAY on other systems).

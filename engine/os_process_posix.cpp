@@ -75,6 +75,16 @@ bool argumentsLoseCharacters()
     return false;
 }
 
+char shellQuote()
+{
+    return '\'';
+}
+
+bool helpOnSlashQuestionMark()
+{
+    return false;
+}
+
 bool desktopIsAlwaysThere()
 {
 #ifdef __APPLE__

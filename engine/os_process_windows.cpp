@@ -61,6 +61,16 @@ bool argumentsLoseCharacters()
     return true;
 }
 
+char shellQuote()
+{
+    return '"';
+}
+
+bool helpOnSlashQuestionMark()
+{
+    return true;
+}
+
 bool desktopIsAlwaysThere()
 {
     return true;

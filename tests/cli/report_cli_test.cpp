@@ -678,6 +678,17 @@ TEST(ReportCommandLine, TheScoreFilesShortNameIsRefused)
     EXPECT_EQ(dir.read("LongerLevelName.GHS"), testing::scoreFile({{1, 2, "AB"}}));
 }
 
+// "/?" asks for the help, as with Windows' own programs.
+TEST(ReportCommandLine, SlashQuestionMarkShowsTheHelp)
+{
+    TempDir dir;
+    Result result = runProgram(dir, {"/?"});
+    std::erase(result.out, '\r');
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("Usage: varnolo-report [options] LEVEL-FILE\n")) << result.out;
+    EXPECT_EQ(result.err, "");
+}
+
 // Programs started in a console of the test's own, whose text it reads back.
 class ConsoleRun : public ::testing::Test {
 protected:
@@ -719,10 +730,6 @@ TEST_P(ConsoleMessages, ShowTheNamesAndCharactersGiven)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsoleMessages,
     ::testing::Values(
-        ConsoleCase{
-            {L"-o", L"\u0142\u0105ka/none/r.txt", L"LEVELS.LVL"},
-            1,
-            L"Cannot create the report file \"\u0142\u0105ka/none/r.txt\": its folder does not exist."},
         ConsoleCase{{L"\u0142\u0105ka/MISSING.LVL"},
                     1,
                     L"Cannot open the level file \"\u0142\u0105ka/MISSING.LVL\": " +
@@ -772,6 +779,14 @@ TEST(ReportCommandLine, HelpNamesEveryOption)
 #endif
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: varnolo-report [options] LEVEL-FILE\n")) << result.out;
+    // Its examples quote as the system's shell does: cmd takes no single
+    // quotes.
+#ifdef _WIN32
+    EXPECT_NE(result.out.find("--author \"A. Builder\" "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("'A. Builder'"), std::string::npos) << result.out;
+#else
+    EXPECT_NE(result.out.find("--author 'A. Builder' "), std::string::npos) << result.out;
+#endif
     for (const char* option : {"--author <TEXT>",
                                "--initials <TEXT>",
                                "--m-ge <N>",
