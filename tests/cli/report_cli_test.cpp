@@ -64,7 +64,8 @@ Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
 }
 
 // Levels whose authors, initials, difficulties and counts tell the options
-// apart. "Zo\xEB" is "Zoë" in Windows-1252.
+// apart. "Zo\xEB" is "Zoë" in Windows-1252; "\x81\x8D\x8F\x90\x9D" are the five
+// bytes it leaves without a character.
 void writeGame(const TempDir& dir)
 {
     const std::vector<Level> levels = {
@@ -79,12 +80,13 @@ void writeGame(const TempDir& dir)
         {"Round Down", "X", 4},
         {"Round Even", "X", 8},
         {"Thirty", "A. Builder", 16},
+        {"Undefined", "\x81\x8D\x8F\x90\x9D", 2},
         {"Last", "X", 1},
     };
     const std::vector<Score> scores = {
         {12, 3, "ABC"}, {10, 12, "abc"}, {11, 11, "Zo\xEB"}, {250, 41, "XYZ"},
         {0, 0, ""},     {5, 5, "ABC"},   {10, 12, "ABC"},    {65535, 65535, "QRST"},
-        {1, 10, "AB"},  {2, 12, "AB"},   {15, 15, "ABC"},    {9, 9, "ABC"},
+        {1, 10, "AB"},  {2, 12, "AB"},   {15, 15, "ABC"},    {3, 4, "\x9D"}, {9, 9, "ABC"},
     };
     dir.write("LEVELS.LVL", testing::levelFile(levels));
     dir.write("LEVELS.GHS", testing::scoreFile(scores));
@@ -180,6 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](FilterDialogValues& v) {
                                      v.chkAuthor = v.chkInit = true;
                                      v.txtAuthor = v.txtInit = "Zo\xEB";
+                                 }},
+                      // As Windows converts them, each to the byte of its number.
+                      OptionCase{{"--author", "\u0081\u008D\u008F\u0090\u009D", "--initials", "\u009D"},
+                                 [](FilterDialogValues& v) {
+                                     v.chkAuthor = v.chkInit = true;
+                                     v.txtAuthor = "\x81\x8D\x8F\x90\x9D";
+                                     v.txtInit = "\x9D";
                                  }},
                       OptionCase{{"--author", ""},
                                  [](FilterDialogValues& v) {
