@@ -16,7 +16,8 @@ struct DerivedNames {
 // Looks for an extension among the last four characters of `levelFile`:
 // "LEVELS.LVL" gives "LEVELS.GHS" and "LEVELS_GHS.TXT"; a name without one
 // gets ".GHS" and "_GHS.TXT" appended. A dot in a folder name is not an
-// extension.
+// extension. Characters are counted as os::nameText reads the name's bytes:
+// on POSIX those of UTF-8 where the name is UTF-8, else each byte one.
 DerivedNames deriveNames(std::string_view levelFile);
 
 // The score file that belongs with the derived name `derived`: the file of
