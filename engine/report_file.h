@@ -66,6 +66,11 @@ public:
     // could not be removed.
     std::string abandon(std::string_view reason);
 
+    // Gives the report up for a reason that another message gives, and
+    // returns what to add to that message: a sentence naming a temporary
+    // file that could not be removed, or nothing.
+    std::string discard();
+
 private:
     struct Target;
     std::optional<std::string> resolve(const std::filesystem::path& name, Target& target) const;
@@ -76,7 +81,6 @@ private:
     createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create);
     void copyUnnamed();
     void checkNoGameFile();
-    std::string discard();
     [[noreturn]] void fail(std::string_view reason);
 
     ReadFiles gameFiles_;

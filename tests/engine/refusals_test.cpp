@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <regex>
 #include <system_error>
 #include <tuple>
 
@@ -74,21 +75,36 @@ TEST_F(RunFixture, EveryHiddenNameTakenIsSaidSo)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
 }
 
-// Makes every flush and close of a file fail once the report file is open.
-class FailingCloseDesktop : public FakeDesktop {
+// Makes every call of the entries `failing` fail, each with its error, once
+// the report file is open; keeps the names in `folder` as the first message
+// is shown.
+class FailingAfterOpenDesktop : public FakeDesktop {
 public:
-    explicit FailingCloseDesktop(testing::FailingCalls& calls)
+    FailingAfterOpenDesktop(testing::FailingCalls& calls, std::vector<std::pair<std::string, int>> failing,
+                            const TempDir& folder)
         : calls_(calls)
+        , failing_(std::move(failing))
+        , folder_(folder)
     {}
     void askReportFile(ReportFile& report) override
     {
         FakeDesktop::askReportFile(report);
-        calls_.failEvery("flush", EIO);
-        calls_.failEvery("closeFile", EIO);
+        for (const auto& [entry, error] : failing_)
+            calls_.failEvery(entry, error);
     }
+    void showError(const std::string& message) override
+    {
+        if (errors.empty())
+            namesShown = folder_.names();
+        FakeDesktop::showError(message);
+    }
+
+    std::vector<std::string> namesShown;
 
 private:
     testing::FailingCalls& calls_;
+    std::vector<std::pair<std::string, int>> failing_;
+    const TempDir& folder_;
 };
 
 class FailingClose : public RunFixture, public ::testing::WithParamInterface<std::tuple<TempFiles, bool>> {};
@@ -104,7 +120,7 @@ TEST_P(FailingClose, IsAWriteError)
     testing::FailingCalls calls;
     if (temps == TempFiles::Named)
         calls.failEvery("createUnnamedIn", EOPNOTSUPP);
-    FailingCloseDesktop failing(calls);
+    FailingAfterOpenDesktop failing(calls, {{"flush", EIO}, {"closeFile", EIO}}, dir);
     EXPECT_EQ(outcomeOf(failing, testing::runReport(dir.path(), failing, "LEVELS.LVL")),
               "status 1\nCannot write the report file \"report.txt\": Input/output error.");
     EXPECT_EQ(dir.names(), before);
@@ -117,6 +133,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
                              return ::testing::PrintToString(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "Replacing" : "New");
                          });
+
+struct ReadErrorCase {
+    const char* name;
+    TempFiles temps;
+    bool removable; // whether the unfinished report can be removed
+    std::string expected; // a regular expression
+};
+
+class ReadErrorAfterTheName : public RunFixture, public ::testing::WithParamInterface<ReadErrorCase> {};
+
+// A game file that cannot be read once the report's name was accepted: the
+// report is given up before the message shows, and the message names an
+// unfinished report that could not be removed.
+TEST_P(ReadErrorAfterTheName, GivesTheReportUpFirst)
+{
+    writeEarlierReport();
+    const auto before = dir.names();
+    testing::FailingCalls calls;
+    if (GetParam().temps == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    std::vector<std::pair<std::string, int>> failures{{"readSomeAt", EIO}};
+    if (!GetParam().removable)
+        failures.emplace_back("removeIn", EPERM);
+    FailingAfterOpenDesktop failing(calls, failures, dir);
+    const std::string result = outcomeOf(failing, testing::runReport(dir.path(), failing, "LEVELS.LVL"));
+    EXPECT_TRUE(std::regex_match(result, std::regex(GetParam().expected))) << result;
+    std::vector<std::string> left = failing.namesShown;
+    if (!GetParam().removable)
+        std::erase_if(left, [](const std::string& name) { return name.starts_with(".varnolo-"); });
+    EXPECT_EQ(left, before) << "an unfinished report was there as the message showed";
+    if (GetParam().removable) {
+        EXPECT_EQ(dir.names(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadErrorAfterTheName,
+    ::testing::Values(
+        ReadErrorCase{"Unnamed", TempFiles::PreferUnnamed, true,
+                      "status 1\nCannot read the level file \"LEVELS\\.LVL\": Input/output error\\."},
+        ReadErrorCase{"Named", TempFiles::Named, true,
+                      "status 1\nCannot read the level file \"LEVELS\\.LVL\": Input/output error\\."},
+        ReadErrorCase{"NamedStuck", TempFiles::Named, false,
+                      "status 1\nCannot read the level file \"LEVELS\\.LVL\": Input/output error\\. "
+                      "The unfinished report \"\\.varnolo-[0-9]{6}\\.part\" could not be removed: "
+                      "Operation not permitted\\."}),
+    [](const auto& info) { return info.param.name; });
 
 // Memory or another resource of the system that cannot be had while the
 // report is written.
