@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
 struct ReadErrorCase {
     const char* name;
     TempFiles temps;
-    bool removable; // whether the unfinished report can be removed
+    bool removable;       // whether the unfinished report can be removed
     std::string expected; // a regular expression
 };
 
