@@ -73,6 +73,12 @@ DerivedNames deriveNames(std::string_view levelFile)
     return {name + ".GHS", name + "_GHS.TXT"};
 }
 
+bool mayNameScoreFile(os::NameView name, os::NameView scoreName)
+{
+    return os::sameEntryName(name, scoreName) ||
+           (!os::namesIgnoreCase() && equalIgnoringCase(os::nameBytes(name), os::nameBytes(scoreName)));
+}
+
 std::filesystem::path locateScoreFile(const std::filesystem::path& derived)
 {
     os::FileInfo info;
@@ -85,14 +91,13 @@ std::filesystem::path locateScoreFile(const std::filesystem::path& derived)
 
     const std::filesystem::path folder =
         derived.has_parent_path() ? derived.parent_path() : std::filesystem::path(".");
-    const std::string wanted = os::nameBytes(derived.filename());
+    const std::filesystem::path wanted = derived.filename();
     std::filesystem::path found;
     const bool listed = os::listFolder(folder, os::Hidden::Listed, [&](os::NameView name, os::FileKind kind) {
-        const std::filesystem::path candidate(name);
         // A name that vanished or cannot be looked at is no score file.
-        if (kind == os::FileKind::Regular && equalIgnoringCase(os::nameBytes(candidate), wanted) &&
-            (found.empty() || candidate < found.filename()))
-            found = folder / candidate;
+        if (kind == os::FileKind::Regular && mayNameScoreFile(name, wanted.native()) &&
+            (found.empty() || std::filesystem::path(name) < found.filename()))
+            found = folder / name;
     });
     if (!listed)
         throw FileError(lookupProblem(derived, folder, lastErrorReason()));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/file_error.h"
+#include "engine/names.h"
 #include "engine/os_interrupt.h"
 #include "engine/os_names.h"
 
@@ -171,7 +172,7 @@ std::optional<std::string> ReportFile::problemWith(const Target& target) const
         os::Folder scoreFolder;
         os::FileInfo scoreFolderInfo;
         os::FileInfo folderInfo;
-        if (scoreBase == target.base && scoreFolder.open(scoreFolderName) &&
+        if (mayNameScoreFile(target.base.native(), scoreBase.native()) && scoreFolder.open(scoreFolderName) &&
             scoreFolder.describe(scoreFolderInfo) && target.folder.describe(folderInfo) &&
             scoreFolderInfo.id == folderInfo.id)
             return "it is the name of the level file's score file";
