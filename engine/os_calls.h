@@ -34,6 +34,7 @@ struct Calls {
     bool (*renameIn)(const Folder& folder, const std::filesystem::path& from,
                      const std::filesystem::path& to);
     bool (*removeIn)(const Folder& folder, const std::filesystem::path& name);
+    bool (*syncFolder)(const Folder& folder);
 
     // Open files.
     File (*openForReading)(const std::filesystem::path& name);
@@ -43,6 +44,7 @@ struct Calls {
     long (*writeSome)(const File& file, const void* data, std::size_t size);
     bool (*setMode)(const File& file, unsigned mode);
     bool (*flush)(const File& file);
+    bool (*sync)(const File& file);
     // Closes the handle `native`, which is released whatever it reports.
     bool (*closeFile)(std::intptr_t native);
 };
@@ -64,6 +66,7 @@ struct Calls {
     entry(createNewIn)          \
     entry(renameIn)             \
     entry(removeIn)             \
+    entry(syncFolder)           \
     entry(openForReading)       \
     entry(makeBlocking)         \
     entry(describe)             \
@@ -71,6 +74,7 @@ struct Calls {
     entry(writeSome)            \
     entry(setMode)              \
     entry(flush)                \
+    entry(sync)                 \
     entry(closeFile)
 // clang-format on
 

@@ -136,6 +136,11 @@ bool flush(const File& file)
     return calls().flush(file);
 }
 
+bool sync(const File& file)
+{
+    return calls().sync(file);
+}
+
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
 {
     return calls().canWriteIn(folder, name);
@@ -164,6 +169,11 @@ bool renameIn(const Folder& folder, const std::filesystem::path& from, const std
 bool removeIn(const Folder& folder, const std::filesystem::path& name)
 {
     return calls().removeIn(folder, name);
+}
+
+bool syncFolder(const Folder& folder)
+{
+    return calls().syncFolder(folder);
 }
 
 bool listFolder(const std::filesystem::path& folder, Hidden hidden,

@@ -121,6 +121,10 @@ long writeSome(const File& file, const void* data, std::size_t size);
 bool setMode(const File& file, unsigned mode);
 // Reports the errors that closing `file` would report, keeping it open.
 bool flush(const File& file);
+// Returns once what was written to `file` is on the disk, with what is
+// needed to read it back. Fails with EINVAL where the file system cannot
+// sync its files.
+bool sync(const File& file);
 
 // Whether the existing file `name` in `folder` may be written. It opens the
 // file without creating it and without waiting for a reader, and closes it.
@@ -138,6 +142,10 @@ File createNewIn(const Folder& folder, const std::filesystem::path& name);
 // Renames `from` to `to` in `folder`, replacing a file named `to`.
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to);
 bool removeIn(const Folder& folder, const std::filesystem::path& name);
+// Returns once the names given in `folder` are on the disk. On Windows,
+// whose renames here are written through themselves, there is nothing left
+// to do.
+bool syncFolder(const Folder& folder);
 
 // Which entries a listing leaves out besides "." and "..".
 enum class Hidden { Left, Listed };

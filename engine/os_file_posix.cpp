@@ -203,6 +203,33 @@ bool removeIn(const Folder& folder, const std::filesystem::path& name)
     return ::unlinkat(fdOf(folder), name.c_str(), 0) == 0;
 }
 
+bool syncDescriptor(int fd)
+{
+    int result;
+    do
+#ifdef __linux__
+        result = ::fdatasync(fd); // the file's data and what reads them back, not its times
+#else
+        result = ::fsync(fd);
+#endif
+    while (result == -1 && errno == EINTR);
+    return result == 0;
+}
+
+// A folder held without the right to read it cannot be synced: it is
+// opened again to read.
+bool syncFolder(const Folder& folder)
+{
+    const int fd = ::openat(fdOf(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = syncDescriptor(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
 File openForReading(const std::filesystem::path& name)
 {
     return fileOf(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -243,6 +270,11 @@ bool flush(const File& file)
     // could not write (NFS does so), the copy's as the original's.
     const int copy = ::fcntl(fdOf(file), F_DUPFD_CLOEXEC, 0);
     return copy >= 0 && ::close(copy) == 0;
+}
+
+bool sync(const File& file)
+{
+    return syncDescriptor(fdOf(file));
 }
 
 bool closeFile(std::intptr_t native)

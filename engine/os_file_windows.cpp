@@ -164,7 +164,9 @@ File createNewIn(const Folder& folder, const std::filesystem::path& name)
 
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::MoveFileExW(in(folder, from).c_str(), in(folder, to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    // Written through: the move is on the disk when the call returns.
+    if (::MoveFileExW(in(folder, from).c_str(), in(folder, to).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     errno = errnoOf(::GetLastError());
     return false;
@@ -173,6 +175,12 @@ bool renameIn(const Folder& folder, const std::filesystem::path& from, const std
 bool removeIn(const Folder& folder, const std::filesystem::path& name)
 {
     return ::_wunlink(in(folder, name).c_str()) == 0;
+}
+
+// The renames are written through (renameIn).
+bool syncFolder(const Folder&)
+{
+    return true;
 }
 
 // A folder cannot be opened here: it fails with EISDIR.
@@ -234,6 +242,14 @@ bool setMode(const File&, unsigned)
 bool flush(const File&)
 {
     return true;
+}
+
+bool sync(const File& file)
+{
+    if (::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(fdOf(file)))))
+        return true;
+    errno = errnoOf(::GetLastError());
+    return false;
 }
 
 bool closeFile(std::intptr_t native)

@@ -253,6 +253,10 @@ void ReportFile::commit()
         stream_ = nullptr;
         return;
     }
+    // The report's bytes are on the disk before any name shows them, so
+    // that a power cut leaves under the report's name the earlier file or
+    // the whole new one, never a part of it.
+    syncTemp();
     if (tempName_.empty()) {
         // What the file system could not write shows when the file is
         // closed: it is asked before the report gets a name.
@@ -263,13 +267,17 @@ void ReportFile::commit()
         // no rename, which an append-only folder would refuse.
         if (os::nameUnnamedIn(temp_, folder_, base_)) {
             temp_.close();
+            syncFolder();
             return;
         }
         // Else it gets a hidden name first, then takes the report's name in
         // one step as a named one does. A system that can name no unnamed
         // file (Linux without /proc) gets a named copy of it.
-        if (createNamedTemp([this](const fs::path& name) { return os::nameUnnamedIn(temp_, folder_, name); }))
+        if (createNamedTemp(
+                [this](const fs::path& name) { return os::nameUnnamedIn(temp_, folder_, name); })) {
             copyUnnamed();
+            syncTemp();
+        }
     }
     if (!temp_.close())
         fail(lastErrorReason());
@@ -278,6 +286,24 @@ void ReportFile::commit()
         fail(lastErrorReason());
     os::clearUnfinishedFile();
     tempName_.clear();
+    syncFolder();
+}
+
+void ReportFile::syncTemp()
+{
+    // A file system that cannot sync its files (EINVAL) keeps them as it
+    // can: there is nothing more to do.
+    if (!os::sync(temp_) && errno != EINVAL)
+        fail(lastErrorReason());
+}
+
+// The report is in place: a folder whose names cannot be synced (one that
+// may be written but not read, a file system that says it cannot) keeps the
+// whole report under its name, and a power cut at worst leaves the name as
+// it was before the run.
+void ReportFile::syncFolder()
+{
+    os::syncFolder(folder_);
 }
 
 void ReportFile::copyUnnamed()

@@ -57,8 +57,10 @@ public:
     // Each call writes to the file: callers hand over large blocks.
     void write(std::string_view text);
 
-    // Closes the report and puts it in place of any file of its name.
-    // Throws FileError when that fails.
+    // Closes the report and puts it in place of any file of its name, once
+    // its bytes are on the disk; then the name is put on the disk too.
+    // Throws FileError when that fails (a file that cannot be synced among
+    // it), the earlier file as it was. A stream is not synced.
     void commit();
 
     // Gives the report up because of `reason`, and returns the message that
@@ -80,6 +82,8 @@ private:
     std::optional<std::string>
     createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create);
     void copyUnnamed();
+    void syncTemp();
+    void syncFolder();
     void checkNoGameFile();
     [[noreturn]] void fail(std::string_view reason);
 

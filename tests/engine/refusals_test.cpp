@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                     EISDIR},
                                          RefusedWay{"UnnamedFilesAnswerInvalid", "createUnnamedIn", EINVAL},
                                          // As without /proc, in a chroot or a small container.
-                                         RefusedWay{"NoWayToNameAnUnnamedFile", "nameUnnamedIn", ENOENT}),
+                                         RefusedWay{"NoWayToNameAnUnnamedFile", "nameUnnamedIn", ENOENT},
+                                         // A file system that cannot sync its files.
+                                         RefusedWay{"NoSyncOfFiles", "sync", EINVAL},
+                                         // A folder that may be written but not read.
+                                         RefusedWay{"NoSyncOfTheFolder", "syncFolder", EACCES}),
                        ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Replacing" : "New");
@@ -107,32 +111,41 @@ private:
     const TempDir& folder_;
 };
 
-class FailingClose : public RunFixture, public ::testing::WithParamInterface<std::tuple<TempFiles, bool>> {};
+struct LostWriteCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> failing;
+};
 
-// A file system that reports a lost write only when the file is closed (NFS).
-TEST_P(FailingClose, IsAWriteError)
+class LostWrite : public RunFixture,
+                  public ::testing::WithParamInterface<std::tuple<LostWriteCase, TempFiles, bool>> {};
+
+// A file system that reports a lost write only when the file is closed (NFS),
+// or when it is synced: the earlier report stays.
+TEST_P(LostWrite, IsAWriteError)
 {
-    const TempFiles temps = std::get<0>(GetParam());
-    const bool replacing = std::get<1>(GetParam());
+    const TempFiles temps = std::get<1>(GetParam());
+    const bool replacing = std::get<2>(GetParam());
     if (replacing)
         writeEarlierReport();
     const auto before = dir.names();
     testing::FailingCalls calls;
     if (temps == TempFiles::Named)
         calls.failEvery("createUnnamedIn", EOPNOTSUPP);
-    FailingAfterOpenDesktop failing(calls, {{"flush", EIO}, {"closeFile", EIO}}, dir);
+    FailingAfterOpenDesktop failing(calls, std::get<0>(GetParam()).failing, dir);
     EXPECT_EQ(outcomeOf(failing, testing::runReport(dir.path(), failing, "LEVELS.LVL")),
               "status 1\nCannot write the report file \"report.txt\": Input/output error.");
     EXPECT_EQ(dir.names(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
-                         ::testing::Combine(::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                             return ::testing::PrintToString(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "Replacing" : "New");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostWrite,
+    ::testing::Combine(::testing::Values(LostWriteCase{"Close", {{"flush", EIO}, {"closeFile", EIO}}},
+                                         LostWriteCase{"Sync", {{"sync", EIO}}}),
+                       ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named), ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param)) +
+               (std::get<2>(info.param) ? "Replacing" : "New");
+    });
 
 struct ReadErrorCase {
     const char* name;

@@ -110,6 +110,22 @@ bool flush(const os::File& file)
     return flushed;
 }
 
+// A sync that fails loses what a flush that fails loses, but for one that
+// says the file system cannot sync (EINVAL), which did nothing.
+bool sync(const os::File& file)
+{
+    if (const int error = failureOf("sync")) {
+        if (error != EINVAL)
+            loseUnflushed(file.native());
+        errno = error;
+        return false;
+    }
+    const bool synced = os::systemCalls().sync(file);
+    if (synced)
+        state->unflushed.erase(file.native());
+    return synced;
+}
+
 bool closeFile(std::intptr_t native)
 {
     const int error = failureOf("closeFile");
@@ -134,6 +150,7 @@ void makeTable()
     // Those that lose data when they fail.
     table.writeSome = writeSome;
     table.flush = flush;
+    table.sync = sync;
     table.closeFile = closeFile;
 }
 
