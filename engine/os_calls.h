@@ -43,6 +43,7 @@ struct Calls {
     long (*readSomeAt)(const File& file, void* data, std::size_t size, std::uint64_t offset);
     long (*writeSome)(const File& file, const void* data, std::size_t size);
     bool (*setMode)(const File& file, unsigned mode);
+    bool (*setOwner)(const File& file, std::uint32_t owner, std::uint32_t group);
     bool (*flush)(const File& file);
     bool (*sync)(const File& file);
     // Closes the handle `native`, which is released whatever it reports.
@@ -73,6 +74,7 @@ struct Calls {
     entry(readSomeAt)           \
     entry(writeSome)            \
     entry(setMode)              \
+    entry(setOwner)             \
     entry(flush)                \
     entry(sync)                 \
     entry(closeFile)

@@ -131,6 +131,11 @@ bool setMode(const File& file, unsigned mode)
     return calls().setMode(file, mode);
 }
 
+bool setOwner(const File& file, std::uint32_t owner, std::uint32_t group)
+{
+    return calls().setOwner(file, owner, group);
+}
+
 bool flush(const File& file)
 {
     return calls().flush(file);

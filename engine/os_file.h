@@ -58,7 +58,9 @@ struct FileId {
 struct FileInfo {
     FileKind kind = FileKind::Other;
     std::uint64_t length = 0;
-    unsigned mode = 0; // the permission bits, setuid, setgid and sticky among them
+    unsigned mode = 0;       // the permission bits, setuid, setgid and sticky among them
+    std::uint32_t owner = 0; // the user and group the file belongs to, where the system has them
+    std::uint32_t group = 0;
     FileId id;
 };
 
@@ -119,6 +121,10 @@ long readSomeAt(const File& file, void* data, std::size_t size, std::uint64_t of
 // Writes up to `size` bytes at the file's position; how many were written.
 long writeSome(const File& file, const void* data, std::size_t size);
 bool setMode(const File& file, unsigned mode);
+// Gives `file` to the user `owner` and the group `group`, where the system
+// lets this process (POSIX: root may, a user only to a group of its own);
+// nothing to do on Windows.
+bool setOwner(const File& file, std::uint32_t owner, std::uint32_t group);
 // Reports the errors that closing `file` would report, keeping it open.
 bool flush(const File& file);
 // Returns once what was written to `file` is on the disk, with what is

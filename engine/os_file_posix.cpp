@@ -47,6 +47,8 @@ FileInfo infoOf(const struct stat& status)
                                           : FileKind::Other;
     info.length = static_cast<std::uint64_t>(status.st_size);
     info.mode = status.st_mode & 07777;
+    info.owner = status.st_uid;
+    info.group = status.st_gid;
     info.id = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     return info;
 }
@@ -262,6 +264,11 @@ long writeSome(const File& file, const void* data, std::size_t size)
 bool setMode(const File& file, unsigned mode)
 {
     return ::fchmod(fdOf(file), static_cast<mode_t>(mode)) == 0;
+}
+
+bool setOwner(const File& file, std::uint32_t owner, std::uint32_t group)
+{
+    return ::fchown(fdOf(file), static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0;
 }
 
 bool flush(const File& file)

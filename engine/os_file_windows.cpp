@@ -239,6 +239,12 @@ bool setMode(const File&, unsigned)
     return true;
 }
 
+// A new file belongs to its creator, and takes the folder's rights.
+bool setOwner(const File&, std::uint32_t, std::uint32_t)
+{
+    return true;
+}
+
 bool flush(const File&)
 {
     return true;

@@ -99,12 +99,7 @@ std::optional<std::string> ReportFile::open(const std::string& name)
     folder_ = std::move(target.folder);
     shownFolder_ = std::move(target.shownFolder);
     base_ = std::move(target.base);
-    // A replaced report keeps the permissions of the earlier one, never its
-    // setuid, setgid or sticky bits; a new one has those of any new file.
-    if (target.existing)
-        mode_ = target.existing->mode & 0777;
-    else
-        mode_.reset();
+    earlier_ = target.existing;
     if (auto reason = createTemp(temps_))
         return fileProblem("create", role, os::nativePath(name), *reason);
     return std::nullopt;
@@ -204,10 +199,18 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
             }))
             return reason;
     }
-    if (mode_ && !os::setMode(temp_, *mode_)) {
-        const std::string reason = lastErrorReason();
-        discard();
-        return reason;
+    // A replaced report keeps the owner and group of the earlier one where
+    // the system lets this user give them (as root), else it is this user's
+    // as any new file; then its permissions, never its setuid, setgid or
+    // sticky bits (a change of owner may clear those). A new one has the
+    // owner and permissions of any new file.
+    if (earlier_) {
+        os::setOwner(temp_, earlier_->owner, earlier_->group);
+        if (!os::setMode(temp_, earlier_->mode & 0777)) {
+            const std::string reason = lastErrorReason();
+            discard();
+            return reason;
+        }
     }
     return std::nullopt;
 }

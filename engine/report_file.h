@@ -91,10 +91,10 @@ private:
     TempFiles temps_;
     std::string name_;
     os::Folder folder_;
-    std::filesystem::path shownFolder_; // folder_ as messages name it
-    std::filesystem::path base_;        // the report's name in folder_
-    std::optional<unsigned> mode_;      // the earlier report's permissions
-    std::filesystem::path tempName_;    // in folder_; empty while the file has no name
+    std::filesystem::path shownFolder_;   // folder_ as messages name it
+    std::filesystem::path base_;          // the report's name in folder_
+    std::optional<os::FileInfo> earlier_; // the report replaced, if any
+    std::filesystem::path tempName_;      // in folder_; empty while the file has no name
     os::File temp_;
     const os::File* stream_ = nullptr; // not owned
 };

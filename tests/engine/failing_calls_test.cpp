@@ -54,6 +54,7 @@ const std::map<std::string, std::vector<int>> errorsOf = {
     {"readSomeAt", {EIO}},
     {"writeSome", {EIO, ENOSPC, EFBIG}},
     {"setMode", {EPERM}},
+    {"setOwner", {EPERM}},
     {"flush", {EIO, ENOSPC}},
     {"sync", {EIO, ENOSPC, EINVAL}},
     {"closeFile", {EIO, ENOSPC}},
