@@ -12,6 +12,10 @@
 //   report is; on ext4 a rename over a big file pays for discarding it;
 // - the short layout and a selective filter against the new-name floor.
 //
+// Every floor syncs as the report does: the written file's data before it
+// is named or renamed, its folder after. The "sync" cases measure the
+// floor that syncs against the same floor without the syncs.
+//
 // It also measures the run's peak memory against a process that does
 // nothing, at 100,000 levels and at the largest size. Ratios are printed
 // against their goals, not asserted: machines differ.
@@ -65,6 +69,7 @@ constexpr long flatKiB = 64; // what counts as the same peak at both sizes
 constexpr int realRepeats = 100;           // runs of the real level set in a round
 constexpr double realGoal = 1.2;
 constexpr std::size_t floorBlockBytes = 1 << 20;
+constexpr double syncCostGoal = 0; // none: the ratio is the figure
 
 enum class Filter { LongEveryLevel, ShortEveryLevel, LongHardAndDeadly };
 
@@ -127,8 +132,24 @@ void readAll(const fs::path& path, Block& block)
         failOn("read", path);
 }
 
-// Writes `size` bytes to a new file `path`, a block at a time.
-void writeNew(const fs::path& path, const Block& block, std::uint64_t size)
+// Whether a floor syncs what it writes, as the report does.
+enum class Syncs { No, Yes };
+
+// Syncs the folder of `path`, once a name was given in it.
+void syncFolderOf(const fs::path& path)
+{
+    const fs::path folder = path.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        failOn("sync", folder);
+}
+
+// Writes `size` bytes to a new file `path`, a block at a time; with syncs,
+// its data reach the disk before it is closed.
+void writeNew(const fs::path& path, const Block& block, std::uint64_t size, Syncs syncs = Syncs::No)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0)
@@ -139,6 +160,8 @@ void writeNew(const fs::path& path, const Block& block, std::uint64_t size)
         ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
         left -= n;
     }
+    if (ok && syncs == Syncs::Yes)
+        ok = ::fdatasync(fd) == 0;
     if (::close(fd) != 0 || !ok)
         failOn("write", path);
 }
@@ -175,7 +198,7 @@ void skip(benchmark::State& state, const std::string& why)
 
 // A repeated run to a new name removes the file of the run before it, on
 // both sides alike.
-void floorRun(benchmark::State& state, const Case& c)
+void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
 {
     Block block;
     const fs::path temp = c.floorOutput.string() + ".part";
@@ -189,11 +212,13 @@ void floorRun(benchmark::State& state, const Case& c)
                 readAll(c.input->files.levels, block);
                 readAll(c.input->files.scores, block);
                 if (c.replace) {
-                    writeNew(temp, block, c.reportBytes);
+                    writeNew(temp, block, c.reportBytes, syncs);
                     fs::rename(temp, c.floorOutput);
                 } else {
-                    writeNew(c.floorOutput, block, c.reportBytes);
+                    writeNew(c.floorOutput, block, c.reportBytes, syncs);
                 }
+                if (syncs == Syncs::Yes)
+                    syncFolderOf(c.floorOutput);
             }
         }
     } catch (const std::exception& error) {
@@ -348,14 +373,25 @@ int runAll()
         measured.push_back({c.name, c.goal, [&c](benchmark::State& s) { floorRun(s, c); },
                             [&c](benchmark::State& s) { projectRun(s, c); }});
     }
+    // What the syncs cost the floor itself, on the real level set and at the
+    // first size: no goal, a figure to read.
+    for (const Case& c : cases) {
+        if (c.filter != Filter::LongEveryLevel || (c.input != real.get() && c.input != inputs.front().get()))
+            continue;
+        measured.push_back({"sync " + c.name, syncCostGoal,
+                            [&c](benchmark::State& s) { floorRun(s, c, Syncs::No); },
+                            [&c](benchmark::State& s) { floorRun(s, c, Syncs::Yes); }});
+    }
     const int rounds = roundCount(11);
     registerRounds(measured, rounds);
     RunTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);
     for (const std::string& failure : times.failures())
         std::printf("failed: %s\n", failure.c_str());
-    std::printf("\nThe report run against its floor: read both game files and write as many bytes\n"
-                "(\"replace\": to a temporary file renamed over an old one):\n");
+    std::printf("\nThe report run against its floor: read both game files and write as many bytes,\n"
+                "synced before they are named and their folder after (\"replace\": to a temporary\n"
+                "file renamed over an old one); \"sync\": that floor against the same without\n"
+                "the syncs:\n");
     const bool complete = printRounds(measured, rounds, times);
     const bool memory = printMemory(small, *inputs.back(), folder);
     return complete && memory && times.failures().empty() ? 0 : 1;

@@ -68,7 +68,7 @@ inline Spread spreadOf(std::vector<double> values)
 // A case measured against its floor: each is one timed run of its work.
 struct Measured {
     std::string name;
-    double goal; // the highest ratio the project may reach
+    double goal; // the highest ratio the project may reach; 0: none, the ratio is a figure to read
     std::function<void(benchmark::State&)> floor;
     std::function<void(benchmark::State&)> project;
 };
@@ -122,9 +122,12 @@ inline bool printRounds(const std::vector<Measured>& cases, int rounds, const Ru
             continue;
         }
         const Spread fl = spreadOf(floor), pr = spreadOf(project), ra = spreadOf(ratio);
-        std::printf("%-28s %9.1f /%8.1f %9.1f /%8.1f %6.2f /%5.2f %6.2f%s\n", c.name.c_str(), fl.min,
-                    fl.median, pr.min, pr.median, ra.min, ra.median, c.goal,
-                    ra.median > c.goal ? "  over the goal" : "");
+        std::printf("%-28s %9.1f /%8.1f %9.1f /%8.1f %6.2f /%5.2f ", c.name.c_str(), fl.min, fl.median,
+                    pr.min, pr.median, ra.min, ra.median);
+        if (c.goal > 0)
+            std::printf("%6.2f%s\n", c.goal, ra.median > c.goal ? "  over the goal" : "");
+        else
+            std::printf("%6s\n", "-");
     }
     std::printf("(%d rounds, the first dropped)\n", rounds);
     return complete;
