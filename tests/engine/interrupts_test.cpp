@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/os_interrupt.h"
@@ -41,6 +42,13 @@ private:
     int channel_;
 };
 
+// A signal whose default dumps core leaves no core file in the folder.
+void noCoreFiles()
+{
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+}
+
 // In the child: installs the cleanup, writes the report and ends with the
 // run's status (or is ended by a signal on the way).
 [[noreturn]] void writeLongReport(const TempDir& dir, Writer writer, int channel, rlim_t sizeLimit,
@@ -48,6 +56,7 @@ private:
 {
     if (ignoreHangUp)
         std::signal(SIGHUP, SIG_IGN); // as nohup starts a program
+    noCoreFiles();
     os::installInterruptCleanup();
     os::takeInterruptsHere();
     if (sizeLimit != RLIM_INFINITY) {
@@ -164,7 +173,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterruptedReport,
                                            InterruptCase{"User1Named", Writer::NamedTemps, SIGUSR1},
                                            InterruptCase{"User2Named", Writer::NamedTemps, SIGUSR2},
                                            InterruptCase{"VirtualAlarmNamed", Writer::NamedTemps, SIGVTALRM},
-                                           InterruptCase{"ProfilingNamed", Writer::NamedTemps, SIGPROF}),
+                                           InterruptCase{"ProfilingNamed", Writer::NamedTemps, SIGPROF},
+                                           // Every other signal whose default ends the program.
+                                           InterruptCase{"Quit", Writer::Run, SIGQUIT},
+                                           InterruptCase{"QuitNamed", Writer::NamedTemps, SIGQUIT},
+                                           InterruptCase{"CpuLimitNamed", Writer::NamedTemps, SIGXCPU},
+                                           InterruptCase{"BrokenPipeNamed", Writer::NamedTemps, SIGPIPE},
+#ifdef __linux__
+                                           InterruptCase{"PowerNamed", Writer::NamedTemps, SIGPWR},
+                                           InterruptCase{"InputOutputNamed", Writer::NamedTemps, SIGIO},
+                                           InterruptCase{"StackFaultNamed", Writer::NamedTemps, SIGSTKFLT},
+#endif
+                                           InterruptCase{"RealTimeFirstNamed", Writer::NamedTemps, SIGRTMIN},
+                                           InterruptCase{"RealTimeLastNamed", Writer::NamedTemps, SIGRTMAX},
+                                           // Those of faults, sent from outside.
+                                           InterruptCase{"AbortNamed", Writer::NamedTemps, SIGABRT},
+                                           InterruptCase{"SegmentationNamed", Writer::NamedTemps, SIGSEGV},
+                                           InterruptCase{"BusNamed", Writer::NamedTemps, SIGBUS},
+                                           InterruptCase{"IllegalNamed", Writer::NamedTemps, SIGILL},
+                                           InterruptCase{"ArithmeticNamed", Writer::NamedTemps, SIGFPE},
+                                           InterruptCase{"TrapNamed", Writer::NamedTemps, SIGTRAP},
+                                           InterruptCase{"BadCallNamed", Writer::NamedTemps, SIGSYS}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(InterruptedReport, HangUpIgnoredAtStartStaysIgnored)
@@ -188,6 +217,59 @@ TEST_F(InterruptedReport, FileSizeLimitGivesTheWriteError)
     EXPECT_EQ(dir.names(), before);
     EXPECT_EQ(dir.read("report.txt"), "earlier report");
 }
+
+// A fault of the program itself while the report is written, in the main
+// thread or another: the unfinished report goes, and the program ends by the
+// fault's signal.
+
+struct FaultCase {
+    const char* name;
+    bool otherThread;
+    void (*fault)();
+    int signal;
+};
+
+void writeToNowhere()
+{
+    *static_cast<volatile int*>(nullptr) = 1;
+}
+
+class FaultWhileWriting : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultWhileWriting, LeavesTheFolderAsItWas)
+{
+    TempDir dir;
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        noCoreFiles();
+        os::installInterruptCleanup();
+        os::takeInterruptsHere();
+        ReportFile report({}, TempFiles::Named);
+        if (report.open((dir / "report.txt").string()))
+            ::_exit(40);
+        report.write("part of a report");
+        if (GetParam().otherThread)
+            std::thread(GetParam().fault).join();
+        else
+            GetParam().fault();
+        ::_exit(41);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << "child status " << status;
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FaultWhileWriting,
+                         ::testing::Values(FaultCase{"Segmentation", false, writeToNowhere, SIGSEGV},
+                                           FaultCase{"SegmentationInAnotherThread", true, writeToNowhere,
+                                                     SIGSEGV},
+                                           FaultCase{"Abort", false, std::abort, SIGABRT},
+                                           FaultCase{"AbortInAnotherThread", true, std::abort, SIGABRT}),
+                         [](const auto& info) { return info.param.name; });
 
 // An interrupt that another thread takes while the main thread creates a
 // hidden file and names it for removal. The child creates the file, sends
