@@ -176,6 +176,21 @@ bool removeIn(const Folder& folder, const std::filesystem::path& name)
     return calls().removeIn(folder, name);
 }
 
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return calls().openForReadingIn(folder, name);
+}
+
+File markInUse(const File& file)
+{
+    return calls().markInUse(file);
+}
+
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return calls().listIn(folder, take);
+}
+
 bool syncFolder(const Folder& folder)
 {
     return calls().syncFolder(folder);

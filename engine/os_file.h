@@ -131,6 +131,13 @@ bool flush(const File& file);
 // needed to read it back. Fails with EINVAL where the file system cannot
 // sync its files.
 bool sync(const File& file);
+// Marks `file` as in use, so that another process can tell it from a file
+// that no process holds: takes a lock on it and returns a new handle of it
+// that keeps the lock until that handle is closed, however `file` is
+// closed meanwhile, or the process ends. Fails with EWOULDBLOCK when
+// another process (or opening of the file) holds it, and with another error
+// where the file system or the system has no such locks (Windows: ENOTSUP).
+File markInUse(const File& file);
 
 // Whether the existing file `name` in `folder` may be written. It opens the
 // file without creating it and without waiting for a reader, and closes it.
@@ -148,6 +155,9 @@ File createNewIn(const Folder& folder, const std::filesystem::path& name);
 // Renames `from` to `to` in `folder`, replacing a file named `to`.
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to);
 bool removeIn(const Folder& folder, const std::filesystem::path& name);
+// Opens the file `name` in `folder` for reading, without following a link
+// and without waiting for a writer.
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name);
 // Returns once the names given in `folder` are on the disk. On Windows,
 // whose renames here are written through themselves, there is nothing left
 // to do.
@@ -162,5 +172,7 @@ enum class Hidden { Left, Listed };
 // when they are Listed.
 bool listFolder(const std::filesystem::path& folder, Hidden hidden,
                 const std::function<void(NameView name, FileKind kind)>& take);
+// The same for the folder held open, its hidden entries listed.
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take);
 
 } // namespace varnolo::os

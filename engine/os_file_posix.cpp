@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -127,13 +128,9 @@ bool readLinkIn(const Folder& folder, const std::filesystem::path& name, std::fi
 }
 
 // readdir tells most entries' kind itself; only links and file systems
-// that do not say need a stat.
-bool listFolder(const std::filesystem::path& folder, Hidden hidden,
-                const std::function<void(NameView name, FileKind kind)>& take)
+// that do not say need a stat. Closes `dir`.
+bool listEntries(DIR* dir, Hidden hidden, const std::function<void(NameView name, FileKind kind)>& take)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return false;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
@@ -155,6 +152,28 @@ bool listFolder(const std::filesystem::path& folder, Hidden hidden,
     ::closedir(dir);
     errno = readError;
     return readError == 0;
+}
+
+bool listFolder(const std::filesystem::path& folder, Hidden hidden,
+                const std::function<void(NameView name, FileKind kind)>& take)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    return dir && listEntries(dir, hidden, take);
+}
+
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
+{
+    const int fd = ::openat(fdOf(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    return listEntries(dir, Hidden::Listed, take);
 }
 
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
@@ -203,6 +222,12 @@ bool renameIn(const Folder& folder, const std::filesystem::path& from, const std
 bool removeIn(const Folder& folder, const std::filesystem::path& name)
 {
     return ::unlinkat(fdOf(folder), name.c_str(), 0) == 0;
+}
+
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return fileOf(
+        ::openat(fdOf(folder), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 bool syncDescriptor(int fd)
@@ -282,6 +307,16 @@ bool flush(const File& file)
 bool sync(const File& file)
 {
     return syncDescriptor(fdOf(file));
+}
+
+// A lock of the opening of the file (flock), not of the process: it stays
+// while a handle of that opening is open, whichever, and goes with the
+// process however it ends.
+File markInUse(const File& file)
+{
+    if (::flock(fdOf(file), LOCK_EX | LOCK_NB) != 0)
+        return File();
+    return fileOf(::fcntl(fdOf(file), F_DUPFD_CLOEXEC, 0));
 }
 
 bool closeFile(std::intptr_t native)

@@ -138,6 +138,11 @@ bool listFolder(const std::filesystem::path& folder, Hidden hidden,
     return !error;
 }
 
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return listFolder(folder.native().path, Hidden::Listed, take);
+}
+
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
 {
     const File file = fileOf(::_wopen(in(folder, name).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT));
@@ -175,6 +180,11 @@ bool renameIn(const Folder& folder, const std::filesystem::path& from, const std
 bool removeIn(const Folder& folder, const std::filesystem::path& name)
 {
     return ::_wunlink(in(folder, name).c_str()) == 0;
+}
+
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return fileOf(::_wopen(in(folder, name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
 }
 
 // The renames are written through (renameIn).
@@ -256,6 +266,14 @@ bool sync(const File& file)
         return true;
     errno = errnoOf(::GetLastError());
     return false;
+}
+
+// Not yet: an unfinished report is closed before it is moved into place,
+// which would release a lock before the move.
+File markInUse(const File&)
+{
+    errno = ENOTSUP;
+    return File();
 }
 
 bool closeFile(std::intptr_t native)

@@ -1,5 +1,6 @@
 #include "engine/report_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <random>
@@ -22,12 +23,26 @@ constexpr char gameFileReason[] = "it is one of the game files being read";
 // Links followed at most, as Linux follows them.
 constexpr int maxLinks = 40;
 
+constexpr std::string_view tempPrefix = ".varnolo-";
+constexpr std::string_view tempSuffix = ".part";
+constexpr std::size_t tempDigits = 6;
+
 // A hidden name. Its length does not depend on the report's name, so that
 // every name the file system takes can be a report.
 fs::path tempName()
 {
     static std::minstd_rand random(std::random_device{}());
-    return ".varnolo-" + std::to_string(100000 + random() % 900000) + ".part";
+    return std::string(tempPrefix) + std::to_string(100000 + random() % 900000) + std::string(tempSuffix);
+}
+
+// Whether `name` is a hidden name that tempName() gives.
+bool isTempName(std::string_view name)
+{
+    if (name.size() != tempPrefix.size() + tempDigits + tempSuffix.size() || !name.starts_with(tempPrefix) ||
+        !name.ends_with(tempSuffix))
+        return false;
+    const std::string_view digits = name.substr(tempPrefix.size(), tempDigits);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Whether `base` names a folder rather than a file in it ("", "." or "..").
@@ -216,18 +231,33 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
 }
 
 // Gives the report a fresh hidden name through `create`, which an interrupt
-// then removes. Returns why none could be had.
+// then removes, and marks it in use for as long as the report is not in
+// place, so that another run can tell it from one that a run killed outright
+// left. Returns why none could be had.
 std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create)
 {
+    removeDeadTemps();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = tempName();
         bool created = false;
         os::holdingInterrupts([&] {
             created = create(candidate);
-            if (created) {
-                tempName_ = candidate;
-                os::setUnfinishedFile(folder_, candidate);
+            if (!created)
+                return;
+            os::File inUse = os::markInUse(temp_);
+            if (!inUse && errno == EWOULDBLOCK) {
+                // Another run took it for a dead run's file before it was
+                // marked, and removes it: the report takes another name.
+                os::removeIn(folder_, candidate);
+                created = false;
+                errno = EEXIST;
+                return;
             }
+            // Where there are no such marks, no run can tell, and none
+            // removes the file.
+            inUse_ = std::move(inUse);
+            tempName_ = candidate;
+            os::setUnfinishedFile(folder_, candidate);
         });
         if (created)
             return std::nullopt;
@@ -235,6 +265,35 @@ std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(
             return lastErrorReason();
     }
     return "every hidden name tried for the unfinished report in its folder was taken";
+}
+
+// Removes from the report's folder the unfinished reports that runs killed
+// outright (SIGKILL, a power cut) left: files of a hidden name of this
+// program's kind that no process marks in use. One marked in use, one that
+// cannot be looked at or marked (a file system without such marks), and one
+// renamed or replaced meanwhile stay; so does everything where the folder
+// cannot be listed.
+void ReportFile::removeDeadTemps()
+{
+    std::vector<fs::path> found;
+    os::listIn(folder_, [&](os::NameView name, os::FileKind kind) {
+        if (kind == os::FileKind::Regular && isTempName(os::nameBytes(name)))
+            found.emplace_back(name);
+    });
+    for (const fs::path& name : found) {
+        const os::File file = os::openForReadingIn(folder_, name);
+        os::FileInfo opened;
+        if (!file || !os::describe(file, opened) || opened.kind != os::FileKind::Regular)
+            continue;
+        const os::File held = os::markInUse(file);
+        if (!held)
+            continue;
+        // The mark held here: the file's run has ended, or has put it in
+        // place under another name. It goes only if it still has this one.
+        os::FileInfo named;
+        if (os::describeIn(folder_, name, named) && named.id == opened.id)
+            os::removeIn(folder_, name);
+    }
 }
 
 void ReportFile::openStream(const os::File& stream, std::string name)
@@ -289,6 +348,7 @@ void ReportFile::commit()
         fail(lastErrorReason());
     os::clearUnfinishedFile();
     tempName_.clear();
+    inUse_.close();
     syncFolder();
 }
 
@@ -348,6 +408,7 @@ std::string ReportFile::discard()
         os::clearUnfinishedFile();
         tempName_.clear();
     }
+    inUse_.close();
     return note;
 }
 

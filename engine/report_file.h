@@ -1,7 +1,9 @@
 // The report file. It is written as a file without a name (or, where the
 // system has none, under a hidden temporary name beside its own) and put in
 // place only when complete, so that a failed or interrupted run leaves no
-// partial report and keeps an earlier file of that name as it was.
+// partial report and keeps an earlier file of that name as it was. A hidden
+// file is marked in use while it is written: a run that makes one removes
+// those in its folder that runs killed outright left.
 //
 // The report's folder is opened once, when its name is accepted: every
 // later step happens in that folder, whatever is renamed or swapped on the
@@ -81,6 +83,7 @@ private:
     std::optional<std::string> createTemp(TempFiles temps);
     std::optional<std::string>
     createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create);
+    void removeDeadTemps();
     void copyUnnamed();
     void syncTemp();
     void syncFolder();
@@ -96,6 +99,7 @@ private:
     std::optional<os::FileInfo> earlier_; // the report replaced, if any
     std::filesystem::path tempName_;      // in folder_; empty while the file has no name
     os::File temp_;
+    os::File inUse_;                   // marks the file of tempName_ in use
     const os::File* stream_ = nullptr; // not owned
 };
 

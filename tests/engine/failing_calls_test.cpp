@@ -41,12 +41,14 @@ const std::map<std::string, std::vector<int>> errorsOf = {
     {"describeIn", {EACCES, EIO}},
     {"readLinkIn", {EIO}},
     {"listFolder", {EACCES, EIO}},
+    {"listIn", {EACCES, EIO}},
     {"canWriteIn", {EACCES, EROFS}},
     {"createUnnamedIn", {EOPNOTSUPP, EISDIR, EACCES, ENOSPC}},
     {"nameUnnamedIn", {EEXIST, ENOENT, EACCES, EPERM, ENOSPC}},
     {"createNewIn", {EEXIST, EACCES, ENOSPC}},
     {"renameIn", {EACCES, EPERM, EBUSY, ENOSPC}},
     {"removeIn", {EACCES, EPERM, EBUSY}},
+    {"openForReadingIn", {EACCES, ELOOP}},
     {"syncFolder", {EIO, EACCES}},
     {"openForReading", {ENOENT, EACCES, EIO}},
     {"makeBlocking", {EIO}},
@@ -57,6 +59,7 @@ const std::map<std::string, std::vector<int>> errorsOf = {
     {"setOwner", {EPERM}},
     {"flush", {EIO, ENOSPC}},
     {"sync", {EIO, ENOSPC, EINVAL}},
+    {"markInUse", {EWOULDBLOCK, ENOLCK}},
     {"closeFile", {EIO, ENOSPC}},
 };
 

@@ -6,13 +6,16 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 #include "engine/os_interrupt.h"
 #include "run_fixture.h"
+#include "support/failing_calls.h"
 
 namespace varnolo {
 namespace {
@@ -270,6 +273,119 @@ INSTANTIATE_TEST_SUITE_P(Cases, FaultWhileWriting,
                                            FaultCase{"Abort", false, std::abort, SIGABRT},
                                            FaultCase{"AbortInAnotherThread", true, std::abort, SIGABRT}),
                          [](const auto& info) { return info.param.name; });
+
+// A run killed outright (SIGKILL, a power cut) where files without a name
+// are refused leaves its unfinished report under its hidden name. A later
+// run in that folder removes it, and never the unfinished report of a run
+// that is still writing.
+
+// A run in a child that has its unfinished report open under a hidden name,
+// and writes it to `name` when told to.
+class UnfinishedRun {
+public:
+    UnfinishedRun(const TempDir& dir, const std::string& name)
+    {
+        int ready[2];
+        int go[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(go), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            ReportFile report({}, TempFiles::Named);
+            if (report.open((dir / name).string()))
+                ::_exit(50);
+            report.write("written by " + name);
+            char byte = 0;
+            if (::write(ready[1], "o", 1) != 1 || ::read(go[0], &byte, 1) != 1)
+                ::_exit(51);
+            report.commit();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        go_ = go[1];
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the run did not start";
+        ::close(ready[0]);
+    }
+    ~UnfinishedRun()
+    {
+        if (pid_ > 0)
+            kill();
+    }
+
+    // Lets the run finish its report; its wait status.
+    int finish()
+    {
+        EXPECT_EQ(::write(go_, "g", 1), 1);
+        return wait();
+    }
+    void kill()
+    {
+        ::kill(pid_, SIGKILL);
+        wait();
+    }
+
+private:
+    int wait()
+    {
+        ::close(go_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+    pid_t pid_ = -1;
+    int go_ = -1;
+};
+
+// The names in `dir` that `after` has and `before` has not.
+std::vector<std::string> namesAdded(const std::vector<std::string>& before,
+                                    const std::vector<std::string>& after)
+{
+    std::vector<std::string> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    return added;
+}
+
+TEST_F(RunFixture, RemovesTheUnfinishedReportsOfDeadRunsOnly)
+{
+    // Names like the hidden ones that are not: left as they are.
+    fs::create_directory(dir / ".varnolo-111111.part");
+    dir.write(".varnolo-12345.part", "");
+    dir.write("a.varnolo-222222.part", "");
+    const auto start = dir.names();
+    UnfinishedRun dead(dir, "dead.txt");
+    const auto withDead = dir.names();
+    const auto deadFile = namesAdded(start, withDead);
+    ASSERT_EQ(deadFile.size(), 1u);
+    dead.kill();
+    ASSERT_EQ(dir.names(), withDead) << "nothing is left of the killed run";
+
+    UnfinishedRun live(dir, "live.txt");
+    const auto liveFile = namesAdded(withDead, dir.names());
+    ASSERT_EQ(liveFile.size(), 1u);
+    {
+        testing::FailingCalls calls;
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+        EXPECT_EQ(outcome(run()), "status 0");
+    }
+    std::vector<std::string> expected = start;
+    expected.insert(expected.end(), {liveFile[0], "report.txt"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+
+    const int status = live.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "live run status " << status;
+    EXPECT_EQ(dir.read("live.txt"), "written by live.txt");
+    expected.erase(std::find(expected.begin(), expected.end(), liveFile[0]));
+    expected.push_back("live.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+}
 
 // An interrupt that another thread takes while the main thread creates a
 // hidden file and names it for removal. The child creates the file, sends
