@@ -36,6 +36,7 @@ struct Calls {
                      const std::filesystem::path& to);
     bool (*removeIn)(const Folder& folder, const std::filesystem::path& name);
     File (*openForReadingIn)(const Folder& folder, const std::filesystem::path& name);
+    File (*openOwnFileIn)(const Folder& folder, const std::filesystem::path& name);
     bool (*syncFolder)(const Folder& folder);
 
     // Open files.
@@ -72,6 +73,7 @@ struct Calls {
     entry(renameIn)             \
     entry(removeIn)             \
     entry(openForReadingIn)     \
+    entry(openOwnFileIn)        \
     entry(syncFolder)           \
     entry(openForReading)       \
     entry(makeBlocking)         \

@@ -181,6 +181,11 @@ File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
     return calls().openForReadingIn(folder, name);
 }
 
+File openOwnFileIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return calls().openOwnFileIn(folder, name);
+}
+
 File markInUse(const File& file)
 {
     return calls().markInUse(file);

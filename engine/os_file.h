@@ -158,6 +158,12 @@ bool removeIn(const Folder& folder, const std::filesystem::path& name);
 // Opens the file `name` in `folder` for reading, without following a link
 // and without waiting for a writer.
 File openForReadingIn(const Folder& folder, const std::filesystem::path& name);
+// Where `name` in `folder` names one of this process's open files by its
+// number (Linux: in /proc/self/fd, where /dev/fd, /dev/stdout and
+// /dev/stderr lead), a new handle of that open file, to write to. Fails with
+// ENOENT where `name` is no such name, EBADF where that file is not open for
+// writing.
+File openOwnFileIn(const Folder& folder, const std::filesystem::path& name);
 // Returns once the names given in `folder` are on the disk. On Windows,
 // whose renames here are written through themselves, there is nothing left
 // to do.

@@ -1,6 +1,7 @@
 // The file calls on POSIX: folders held open as descriptors, every name
 // resolved from one, so that nothing renamed on the way to a folder moves
 // the files in it.
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -307,6 +308,33 @@ bool flush(const File& file)
 bool sync(const File& file)
 {
     return syncDescriptor(fdOf(file));
+}
+
+// The folder that names the process's open files by their numbers is known
+// by its identity, whatever way led to it.
+File openOwnFileIn(const Folder& folder, const std::filesystem::path& name)
+{
+    struct stat own {};
+    struct stat held {};
+    const std::string& text = name.native();
+    const bool number = !text.empty() && text.size() <= 9 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!number || ::stat("/proc/self/fd", &own) != 0 || ::fstat(fdOf(folder), &held) != 0 ||
+        own.st_dev != held.st_dev || own.st_ino != held.st_ino) {
+        errno = ENOENT;
+        return File();
+    }
+    const int fd = std::stoi(text);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1) {
+        errno = ENOENT; // closed since the name was looked at
+        return File();
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return File();
+    }
+    return fileOf(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
 }
 
 // A lock of the opening of the file (flock), not of the process: it stays

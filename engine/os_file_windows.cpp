@@ -187,6 +187,12 @@ File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
     return fileOf(::_wopen(in(folder, name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
 }
 
+File openOwnFileIn(const Folder&, const std::filesystem::path&)
+{
+    errno = ENOENT; // Windows names no open file by its number
+    return File();
+}
+
 // The renames are written through (renameIn).
 bool syncFolder(const Folder&)
 {

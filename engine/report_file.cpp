@@ -20,6 +20,7 @@ namespace {
 constexpr char role[] = "report file";
 constexpr char folderReason[] = "it is a folder";
 constexpr char gameFileReason[] = "it is one of the game files being read";
+constexpr char notWritableReason[] = "it is not open for writing";
 // Links followed at most, as Linux follows them.
 constexpr int maxLinks = 40;
 
@@ -84,6 +85,9 @@ struct ReportFile::Target {
     fs::path shownFolder; // the folder as messages name it
     fs::path base;
     std::optional<os::FileInfo> existing;
+    // Where the name leads to one of the program's own open files that is
+    // written to as it is (a pipe, a terminal): a handle of it.
+    os::File stream;
 };
 
 ReportFile::ReportFile(ReadFiles gameFiles, TempFiles temps)
@@ -105,6 +109,12 @@ std::optional<std::string> ReportFile::open(const std::string& name)
         return fileProblem("create", role, os::nativePath(name), nulReason);
     Target target;
     auto problem = resolve(os::nativePath(name), target);
+    if (!problem && target.stream) {
+        ownStream_ = std::move(target.stream);
+        stream_ = &ownStream_;
+        name_ = name;
+        return std::nullopt;
+    }
     if (!problem)
         problem = problemWith(target);
     if (problem)
@@ -147,6 +157,21 @@ std::optional<std::string> ReportFile::resolve(const fs::path& name, Target& tar
             target.base = base;
             target.existing = info;
             return std::nullopt;
+        }
+        // One of the program's own open files by its number (/dev/stdout): a
+        // pipe, a terminal or another stream is written to as it is, as
+        // standard output is for "-"; a file or a folder is followed to its
+        // name, as any link is.
+        if (os::File own = os::openOwnFileIn(target.folder, base)) {
+            os::FileInfo ownInfo;
+            if (!os::describe(own, ownInfo))
+                return lastErrorReason();
+            if (ownInfo.kind != os::FileKind::Regular && ownInfo.kind != os::FileKind::Folder) {
+                target.stream = std::move(own);
+                return std::nullopt;
+            }
+        } else if (errno != ENOENT) {
+            return errno == EBADF ? notWritableReason : lastErrorReason();
         }
         fs::path text;
         if (links == maxLinks) {
@@ -313,6 +338,7 @@ void ReportFile::commit()
 {
     if (stream_) {
         stream_ = nullptr;
+        ownStream_.close();
         return;
     }
     // The report's bytes are on the disk before any name shows them, so
@@ -399,6 +425,7 @@ void ReportFile::checkNoGameFile()
 std::string ReportFile::discard()
 {
     stream_ = nullptr;
+    ownStream_.close();
     temp_.close();
     std::string note;
     if (!tempName_.empty()) {

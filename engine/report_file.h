@@ -44,7 +44,9 @@ public:
 
     // Prepares the report under `name` (a bare name lands in the current
     // folder). Returns why `name` cannot become a report, or nothing when
-    // it can; then the file is open.
+    // it can; then the file is open. A name of one of the program's own
+    // open files that is no file in a folder (/dev/stdout to a pipe) is
+    // written to as openStream() writes.
     std::optional<std::string> open(const std::string& name);
 
     // Sends the report to `stream`, which is already open (standard output)
@@ -100,7 +102,8 @@ private:
     std::filesystem::path tempName_;      // in folder_; empty while the file has no name
     os::File temp_;
     os::File inUse_;                   // marks the file of tempName_ in use
-    const os::File* stream_ = nullptr; // not owned
+    const os::File* stream_ = nullptr; // not owned, unless it is ownStream_
+    os::File ownStream_;               // an open file of the program's that the name led to
 };
 
 } // namespace varnolo

@@ -492,6 +492,27 @@ TEST_P(ReportCommandLineCleanup, InterruptLeavesTheFolderAsItWas)
 INSTANTIATE_TEST_SUITE_P(Cases, ReportCommandLineCleanup, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
 
+class OpenFileByItsNumber : public ::testing::TestWithParam<const char*> {};
+
+// A name of the program's own standard output (a pipe here) writes the
+// report there, as "-" does, and creates no file.
+TEST_P(OpenFileByItsNumber, WritesToIt)
+{
+    TempDir dir;
+    writeGame(dir);
+    const auto before = dir.names();
+    const Result expected = runProgram(dir, {"-o", "-", "LEVELS.LVL"});
+    const Result result = runProgram(dir, {"-o", GetParam(), "LEVELS.LVL"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(beforeDate(result.out), beforeDate(expected.out));
+    EXPECT_TRUE(result.out.ends_with(".\r\n")) << result.out;
+    EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFileByItsNumber,
+                         ::testing::Values("/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"));
+
 TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
 {
     TempDir dir;

@@ -49,6 +49,7 @@ const std::map<std::string, std::vector<int>> errorsOf = {
     {"renameIn", {EACCES, EPERM, EBUSY, ENOSPC}},
     {"removeIn", {EACCES, EPERM, EBUSY}},
     {"openForReadingIn", {EACCES, ELOOP}},
+    {"openOwnFileIn", {ENOENT, EBADF, EMFILE}},
     {"syncFolder", {EIO, EACCES}},
     {"openForReading", {ENOENT, EACCES, EIO}},
     {"makeBlocking", {EIO}},
