@@ -118,8 +118,8 @@ bool readLinkIn(const Folder&, const std::filesystem::path&, std::filesystem::pa
     return false;
 }
 
-bool listFolder(const std::filesystem::path& folder, Hidden hidden,
-                const std::function<void(NameView name, FileKind kind)>& take)
+bool listPath(const std::filesystem::path& folder, Hidden hidden,
+              const std::function<void(NameView name, FileKind kind)>& take)
 {
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -138,9 +138,15 @@ bool listFolder(const std::filesystem::path& folder, Hidden hidden,
     return !error;
 }
 
+bool listFolder(const std::filesystem::path& folder, Hidden hidden,
+                const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return listPath(folder, hidden, take);
+}
+
 bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
 {
-    return listFolder(folder.native().path, Hidden::Listed, take);
+    return listPath(folder.native().path, Hidden::Listed, take);
 }
 
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)

@@ -233,10 +233,12 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
     if (temps == TempFiles::PreferUnnamed)
         temp_ = os::createUnnamedIn(folder_);
     if (!temp_) {
-        if (auto reason = createNamedTemp([this](const fs::path& name) {
-                temp_ = os::createNewIn(folder_, name);
-                return static_cast<bool>(temp_);
-            }))
+        if (auto reason = createNamedTemp(
+                [this](const fs::path& name) {
+                    temp_ = os::createNewIn(folder_, name);
+                    return static_cast<bool>(temp_);
+                },
+                true))
             return reason;
     }
     // A replaced report keeps the owner and group of the earlier one where
@@ -258,8 +260,10 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
 // Gives the report a fresh hidden name through `create`, which an interrupt
 // then removes, and marks it in use for as long as the report is not in
 // place, so that another run can tell it from one that a run killed outright
-// left. Returns why none could be had.
-std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create)
+// left. `create` makes a new file (`newFile`), else names the unnamed one.
+// Returns why none could be had.
+std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create,
+                                                       bool newFile)
 {
     removeDeadTemps();
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -272,7 +276,10 @@ std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(
             os::File inUse = os::markInUse(temp_);
             if (!inUse && errno == EWOULDBLOCK) {
                 // Another run took it for a dead run's file before it was
-                // marked, and removes it: the report takes another name.
+                // marked, and removes it: the report takes another name. A
+                // new file is closed first, which Windows needs to remove it.
+                if (newFile)
+                    temp_.close();
                 os::removeIn(folder_, candidate);
                 created = false;
                 errno = EEXIST;
@@ -361,8 +368,8 @@ void ReportFile::commit()
         // Else it gets a hidden name first, then takes the report's name in
         // one step as a named one does. A system that can name no unnamed
         // file (Linux without /proc) gets a named copy of it.
-        if (createNamedTemp(
-                [this](const fs::path& name) { return os::nameUnnamedIn(temp_, folder_, name); })) {
+        if (createNamedTemp([this](const fs::path& name) { return os::nameUnnamedIn(temp_, folder_, name); },
+                            false)) {
             copyUnnamed();
             syncTemp();
         }

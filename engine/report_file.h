@@ -84,7 +84,7 @@ private:
     bool isGameFile(const os::FileInfo& info) const;
     std::optional<std::string> createTemp(TempFiles temps);
     std::optional<std::string>
-    createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create);
+    createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create, bool newFile);
     void removeDeadTemps();
     void copyUnnamed();
     void syncTemp();
