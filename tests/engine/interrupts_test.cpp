@@ -1,6 +1,7 @@
 // Interrupts that arrive while the report is written, and the file-size
 // limit: the unfinished report goes, the earlier one stays.
 #ifndef _WIN32
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,9 @@
 
 namespace varnolo {
 namespace {
+
+// Rows of the tables print by their names.
+using testing::PrintTo;
 
 #ifndef _WIN32 // POSIX signals and file-size limits
 // Interrupts and the file-size limit, in a child that writes a long report
@@ -232,9 +236,13 @@ struct FaultCase {
     int signal;
 };
 
-void writeToNowhere()
+// A write to a page that may not be written: a fault of the hardware, which
+// no sanitizer takes for one of the program's own.
+void writeToAPageWithoutAccess()
 {
-    *static_cast<volatile int*>(nullptr) = 1;
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED)
+        *static_cast<volatile int*>(page) = 1;
 }
 
 class FaultWhileWriting : public ::testing::TestWithParam<FaultCase> {};
@@ -266,13 +274,13 @@ TEST_P(FaultWhileWriting, LeavesTheFolderAsItWas)
     EXPECT_EQ(dir.read("report.txt"), "earlier report");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FaultWhileWriting,
-                         ::testing::Values(FaultCase{"Segmentation", false, writeToNowhere, SIGSEGV},
-                                           FaultCase{"SegmentationInAnotherThread", true, writeToNowhere,
-                                                     SIGSEGV},
-                                           FaultCase{"Abort", false, std::abort, SIGABRT},
-                                           FaultCase{"AbortInAnotherThread", true, std::abort, SIGABRT}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultWhileWriting,
+    ::testing::Values(FaultCase{"Segmentation", false, writeToAPageWithoutAccess, SIGSEGV},
+                      FaultCase{"SegmentationInAnotherThread", true, writeToAPageWithoutAccess, SIGSEGV},
+                      FaultCase{"Abort", false, std::abort, SIGABRT},
+                      FaultCase{"AbortInAnotherThread", true, std::abort, SIGABRT}),
+    [](const auto& info) { return info.param.name; });
 
 // A run killed outright (SIGKILL, a power cut) where files without a name
 // are refused leaves its unfinished report under its hidden name. A later

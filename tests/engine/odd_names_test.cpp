@@ -22,6 +22,9 @@
 namespace varnolo {
 namespace {
 
+// Rows of the tables print by their names.
+using testing::PrintTo;
+
 // Names.
 
 struct NulCase {

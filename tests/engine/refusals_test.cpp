@@ -27,6 +27,9 @@
 namespace varnolo {
 namespace {
 
+// Rows of the tables print by their names.
+using testing::PrintTo;
+
 // Systems and file systems that refuse a way of making the report: another
 // way is taken, and the refusal is never the report's error.
 

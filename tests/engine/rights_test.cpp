@@ -17,6 +17,9 @@
 namespace varnolo {
 namespace {
 
+// Rows of the tables print by their names.
+using testing::PrintTo;
+
 #ifndef _WIN32 // POSIX modes and rights, and chattr
 struct ModeCase {
     const char* name;
