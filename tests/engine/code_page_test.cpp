@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/code_page.h"
+#include "support/row_name.h"
 
 namespace varnolo {
 namespace {
+
+using testing::PrintTo;
 
 struct CodePageCase {
     const char* name;
     char byte;
     char16_t character;
 };
-
-void PrintTo(const CodePageCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class CodePageCharacter : public ::testing::TestWithParam<CodePageCase> {};
 

@@ -97,33 +97,31 @@ long writeSome(const os::File& file, const void* data, std::size_t size)
     return put;
 }
 
-bool flush(const os::File& file)
+// A flush or a sync (`entry`, the system's `call`): one that fails loses
+// what was written since the last, but for one that says it cannot be done
+// here (EINVAL: a file system that cannot sync), which did nothing.
+bool flushOrSync(const char* entry, bool (*call)(const os::File&), const os::File& file)
 {
-    if (const int error = failureOf("flush")) {
-        loseUnflushed(file.native());
-        errno = error;
-        return false;
-    }
-    const bool flushed = os::systemCalls().flush(file);
-    if (flushed)
-        state->unflushed.erase(file.native());
-    return flushed;
-}
-
-// A sync that fails loses what a flush that fails loses, but for one that
-// says the file system cannot sync (EINVAL), which did nothing.
-bool sync(const os::File& file)
-{
-    if (const int error = failureOf("sync")) {
+    if (const int error = failureOf(entry)) {
         if (error != EINVAL)
             loseUnflushed(file.native());
         errno = error;
         return false;
     }
-    const bool synced = os::systemCalls().sync(file);
-    if (synced)
+    const bool done = call(file);
+    if (done)
         state->unflushed.erase(file.native());
-    return synced;
+    return done;
+}
+
+bool flush(const os::File& file)
+{
+    return flushOrSync("flush", os::systemCalls().flush, file);
+}
+
+bool sync(const os::File& file)
+{
+    return flushOrSync("sync", os::systemCalls().sync, file);
 }
 
 bool closeFile(std::intptr_t native)
