@@ -1,5 +1,7 @@
-// Interrupts that arrive while the report is written, and the file-size
-// limit: the unfinished report goes, the earlier one stays.
+// Interrupts and faults that arrive while the report is written, and the
+// file-size limit: the unfinished report goes, the earlier one stays. And a
+// run killed outright: a later run removes what it left, and nothing of a
+// run still writing.
 #ifndef _WIN32
 #include <sys/mman.h>
 #include <sys/resource.h>
