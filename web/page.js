@@ -1,0 +1,351 @@
+// The page's script: the four windows' jobs on one page, around the engine
+// compiled to WebAssembly (createVarnolo, the module's script above).
+//
+// The files the user gives are kept in memory and put into the engine's
+// folder for each run; the engine pairs the level file with its score file,
+// derives the names, applies the filter and writes the report, which the
+// browser then saves. Nothing is sent anywhere.
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+
+  // The folder the engine's runs start in: it holds the files given and,
+  // for a moment, the report.
+  const folder = '/game';
+
+  // The game's code page, Windows-1252, as the browser knows it. A
+  // character it has not becomes "?", one for each UTF-16 unit, as Windows
+  // converts.
+  const codePage = (() => {
+    const decoded = new TextDecoder('windows-1252').decode(Uint8Array.from({length: 256}, (_, i) => i));
+    const bytes = new Map();
+    for (let i = 0; i < 256; ++i) {
+      const unit = decoded.charCodeAt(i);
+      // A byte the code page leaves without a character stands for itself
+      // when read, but no typed character becomes it.
+      if (i < 0x80 || i >= 0xa0 || unit < 0x80 || unit >= 0xa0) bytes.set(unit, i);
+    }
+    return {
+      encode(text) {
+        const out = new Uint8Array(text.length);
+        let unwritable = null;
+        for (let i = 0; i < text.length; ++i) {
+          const byte = bytes.get(text.charCodeAt(i));
+          if (byte === undefined && unwritable === null) unwritable = String.fromCodePoint(text.codePointAt(i));
+          out[i] = byte === undefined ? 0x3f : byte;
+        }
+        return {bytes: out, unwritable};
+      },
+      decode: (bytes) => new TextDecoder('windows-1252').decode(bytes),
+    };
+  })();
+
+  // The footer's date and time: the locale's short date with a four-digit
+  // year, a blank and its long time without the time zone, as the
+  // programs print it.
+  function footerDateTime(moment, locale) {
+    const yearPart = new Intl.DateTimeFormat(locale, {year: 'numeric'})
+      .formatToParts(moment).find((part) => part.type === 'year');
+    const date = new Intl.DateTimeFormat(locale, {dateStyle: 'short'}).formatToParts(moment)
+      .map((part) => (part.type === 'year' && yearPart ? yearPart.value : part.value)).join('');
+    // The time zone goes, and with it what only framed or led up to it: the
+    // brackets around it, a comma before it.
+    let time = new Intl.DateTimeFormat(locale, {timeStyle: 'long'}).formatToParts(moment)
+      .map((part) => (part.type === 'timeZoneName' ? '' : part.value)).join('')
+      .replace(/\(\s*\)|\[\s*\]/g, '').replace(/^[\s,]+|[\s,]+$/g, '').replace(/\s+/g, ' ').trim();
+    // The footer's own full stop follows.
+    if (time.endsWith('.')) time = time.slice(0, -1);
+    return `${date} ${time}`;
+  }
+
+  // What a test can call: the footer's rule for any moment and locale.
+  window.varnoloPage = {footerDateTime};
+
+  let engine = null;
+  // The files given, by name: their bytes.
+  const given = new Map();
+  // The Filter's values once its OK committed them.
+  let committed = null;
+  let reportUrl = null;
+
+  const call = (name, returns, types, args) => engine.ccall(name, returns, types, args);
+
+  function say(id, text) {
+    const place = $(id);
+    place.textContent = text;
+    const control = {filPickError: 'filPick', cmdNextError: 'txtFilName', txtFilName2Error: 'txtFilName2'}[id];
+    if (control) $(control).toggleAttribute('aria-invalid', text !== '');
+  }
+
+  function show(windowId) {
+    for (const id of ['GHSLoad', 'GHSIntro', 'GHSFilter', 'GHSSave']) $(id).hidden = id !== windowId;
+  }
+
+  // Puts the files given into the engine's folder, and nothing else.
+  function fillFolder() {
+    const fs = engine.FS;
+    for (const name of fs.readdir(folder)) {
+      if (name !== '.' && name !== '..') fs.unlink(`${folder}/${name}`);
+    }
+    for (const [name, bytes] of given) fs.writeFile(`${folder}/${name}`, bytes);
+  }
+
+  const levelName = () => $('txtFilName').value;
+
+  // The file the engine reads as the score file of `name`, if any.
+  const scoreFileOf = (name) => call('varnolo_located_score', 'string', ['string'], [name]);
+
+  // The level file among those given: one whose score file is another of
+  // them, else one named .lvl, else the first.
+  function guessLevelFile(names) {
+    const paired = names.find((name) => {
+      const score = scoreFileOf(name);
+      return score !== '' && score !== name;
+    });
+    return paired ?? names.find((name) => /\.lvl$/i.test(name)) ?? names[0];
+  }
+
+  function showScoreFile() {
+    const name = levelName();
+    if (!name) {
+      $('scoreNote').textContent = '';
+      return;
+    }
+    const score = scoreFileOf(name);
+    $('scoreNote').textContent = score !== ''
+      ? `Score file: ${score}.`
+      : `No score file ${call('varnolo_score_name', 'string', ['string'], [name])} was given: the report ` +
+        'lists the levels without high scores.';
+  }
+
+  async function giveFiles(files) {
+    say('filPickError', '');
+    say('cmdNextError', '');
+    const read = [];
+    for (const file of files) {
+      if (file.name.includes('/')) continue; // no file of a folder is given by name
+      read.push(file.arrayBuffer().then((buffer) => [file.name, new Uint8Array(buffer)], () => {
+        throw new Error(`Cannot open the file "${file.name}": the browser could not read it.`);
+      }));
+    }
+    let contents;
+    try {
+      contents = await Promise.all(read);
+    } catch (error) {
+      say('filPickError', error.message);
+      return;
+    }
+    for (const [name, bytes] of contents) given.set(name, bytes);
+    fillFolder();
+    const names = [...given.keys()].sort();
+    const select = $('txtFilName');
+    select.replaceChildren(...names.map((name) => new Option(name, name)));
+    select.disabled = names.length === 0;
+    if (names.length > 0) select.value = guessLevelFile(names);
+    showScoreFile();
+  }
+
+  function forgetFiles() {
+    given.clear();
+    fillFolder();
+    $('filPick').value = '';
+    const select = $('txtFilName');
+    select.replaceChildren(new Option('(Select file below)', ''));
+    select.disabled = true;
+    $('scoreNote').textContent = '';
+    say('filPickError', '');
+    say('cmdNextError', '');
+    $('report').hidden = true;
+  }
+
+  // The Filter's controls, by the names the engine gives their values.
+  function fillFilter(text) {
+    for (let rest = text; rest.length > 0;) {
+      const equals = rest.indexOf('=');
+      const colon = rest.indexOf(':');
+      const name = rest.slice(0, equals);
+      const value = rest.slice(colon + 1, colon + 1 + Number(rest.slice(equals + 1, colon)));
+      rest = rest.slice(colon + 1 + value.length);
+      const control = $(name);
+      if (control.type === 'checkbox' || control.type === 'radio') control.checked = value === '1';
+      else control.value = codePage.decode(Uint8Array.from(value, (c) => c.charCodeAt(0)));
+      // optAND and optLong stand for their groups.
+      if (name === 'optAND') $('optOR').checked = value !== '1';
+      if (name === 'optLong') $('optShort').checked = value !== '1';
+    }
+  }
+
+  const filterTicks = ['chkAuthor', 'chkInit', 'chkMG', 'chkME', 'chkML', 'chkSG', 'chkSE', 'chkSL', 'chkMSG',
+    'chkMSE', 'chkMSL', 'chkNoRat', 'chkKids', 'chkEasy', 'chkMed', 'chkHard', 'chkDead', 'optAND', 'optLong'];
+  // Each text box with the box that makes it count and the name its
+  // messages give it.
+  const filterTexts = [['txtAuthor', 'chkAuthor', 'Author'], ['txtInit', 'chkInit', 'Initial'],
+    ['txtMG', 'chkMG', 'M >='], ['txtME', 'chkME', 'M ='], ['txtML', 'chkML', 'M <='], ['txtSG', 'chkSG', 'S >='],
+    ['txtSE', 'chkSE', 'S ='], ['txtSL', 'chkSL', 'S <='], ['txtMSG', 'chkMSG', 'M+S >='],
+    ['txtMSE', 'chkMSE', 'M+S ='], ['txtMSL', 'chkMSL', 'M+S <=']];
+
+  // The Filter's values as the engine reads them, or why a typed text
+  // cannot be compared with the game files' texts.
+  function filterValues() {
+    const parts = [];
+    const ascii = new TextEncoder();
+    const add = (name, bytes) => parts.push(ascii.encode(`${name}=${bytes.length}:`), bytes);
+    for (const name of filterTicks) add(name, ascii.encode($(name).checked ? '1' : '0'));
+    for (const [name, tick, caption] of filterTexts) {
+      const {bytes, unwritable} = codePage.encode($(name).value);
+      if (unwritable !== null && $(tick).checked) {
+        return {problem: `The character '${unwritable}' in ${caption} cannot be written in the game files' code page.`,
+          control: name};
+      }
+      add(name, bytes);
+    }
+    const values = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
+    parts.reduce((at, part) => (values.set(part, at), at + part.length), 0);
+    return {values};
+  }
+
+  function openFilter() {
+    fillFilter(call('varnolo_initial_values', 'string', [], []));
+    for (const id of filterErrors) say(id, '');
+    for (const [name] of filterTexts) $(name).removeAttribute('aria-invalid');
+    show('GHSFilter');
+    $('chkAuthor').focus();
+  }
+
+  const filterErrors = ['txtAuthorError', 'txtInitError', 'numberError'];
+
+  function commitFilter() {
+    for (const id of filterErrors) say(id, '');
+    for (const [name] of filterTexts) $(name).removeAttribute('aria-invalid');
+    const {values, problem, control} = filterValues();
+    if (problem) {
+      // The author's and the initials' boxes have a place of their own for
+      // it; the numbers' boxes share one below them.
+      say({txtAuthor: 'txtAuthorError', txtInit: 'txtInitError'}[control] ?? 'numberError', problem);
+      $(control).setAttribute('aria-invalid', 'true');
+      $(control).focus();
+      return;
+    }
+    committed = values;
+    $('txtFilName2').value = '';
+    say('txtFilName2Error', '');
+    show('GHSSave');
+    $('txtFilName2').focus();
+  }
+
+  function download(bytes, name) {
+    if (reportUrl) URL.revokeObjectURL(reportUrl);
+    reportUrl = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+    const link = document.createElement('a');
+    link.href = reportUrl;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+  }
+
+  function showReport(bytes, name) {
+    const text = codePage.decode(bytes);
+    const footer = /Number of levels: (\d+) of (\d+)\.[^\n]*\r\n$/.exec(text);
+    $('reportText').textContent = text;
+    $('reportSummary').textContent = `Saved as ${name}. ` +
+      (footer ? `${footer[1]} of the ${footer[2]} levels listed.` : '');
+    $('report').hidden = false;
+    $('reportCaption').focus();
+  }
+
+  function save() {
+    say('txtFilName2Error', '');
+    const name = $('txtFilName2').value;
+    if (/[/\\]/.test(name)) {
+      say('txtFilName2Error', 'The browser saves the report in its download folder: give the name without a folder.');
+      $('txtFilName2').focus();
+      return;
+    }
+    fillFolder();
+    const status = call('varnolo_run', 'number', ['string', 'string', 'array', 'number'],
+      [levelName(), name, committed, committed.length]);
+    if (status !== 0) {
+      say('txtFilName2Error', call('varnolo_message', 'string', [], []));
+      $('txtFilName2').focus();
+      return;
+    }
+    const path = `${folder}/${name}`;
+    const bytes = engine.FS.readFile(path);
+    engine.FS.unlink(path);
+    download(bytes, name);
+    show('GHSLoad');
+    showReport(bytes, name);
+  }
+
+  function wire() {
+    $('filPick').addEventListener('change', (event) => giveFiles([...event.target.files]));
+    $('txtFilName').addEventListener('change', showScoreFile);
+    document.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      document.body.classList.add('over');
+    });
+    document.addEventListener('dragleave', (event) => {
+      if (event.relatedTarget === null) document.body.classList.remove('over');
+    });
+    document.addEventListener('drop', (event) => {
+      event.preventDefault();
+      document.body.classList.remove('over');
+      if (!$('GHSLoad').hidden) giveFiles([...event.dataTransfer.files]);
+    });
+    $('cmdNext').addEventListener('click', () => {
+      if (!levelName()) {
+        say('cmdNextError', 'Pick or drop the level file first.');
+        $('filPick').focus();
+        return;
+      }
+      say('cmdNextError', '');
+      $('report').hidden = true;
+      openFilter();
+    });
+    $('cmdCancel').addEventListener('click', forgetFiles);
+    $('cmdIntro').addEventListener('click', () => {
+      show('GHSIntro');
+      $('cmdOK2').focus();
+    });
+    $('cmdOK2').addEventListener('click', () => {
+      show('GHSLoad');
+      $('cmdIntro').focus();
+    });
+    $('cmdOK1').addEventListener('click', commitFilter);
+    $('cmdCancel1').addEventListener('click', () => {
+      show('GHSLoad');
+      $('cmdNext').focus();
+    });
+    // The Filter's buttons answer Space only, so that Enter never closes it.
+    for (const id of ['cmdOK1', 'cmdCancel1']) {
+      $(id).addEventListener('keydown', (event) => {
+        if (event.key === 'Enter') event.preventDefault();
+      });
+    }
+    $('cmdSuggest').addEventListener('click', () => {
+      $('txtFilName2').value = call('varnolo_report_name', 'string', ['string'], [levelName()]);
+    });
+    $('cmdSave').addEventListener('click', save);
+  }
+
+  async function start() {
+    try {
+      engine = await createVarnolo({
+        footerDateTime: () => codePage.encode(footerDateTime(new Date(), undefined)).bytes,
+      });
+    } catch (error) {
+      $('loading').textContent = `Varnolo cannot start in this browser: ${error.message ?? error}`;
+      return;
+    }
+    engine.FS.mkdir(folder);
+    engine.FS.chdir(folder);
+    wire();
+    $('loading').textContent = '';
+    $('loading').hidden = true;
+    document.body.dataset.ready = 'true';
+  }
+
+  start();
+})();
