@@ -250,7 +250,7 @@
     const footer = /Number of levels: (\d+) of (\d+)\.[^\n]*\r\n$/.exec(text);
     $('reportText').textContent = text;
     $('reportSummary').textContent = `Saved as ${name}. ` +
-      (footer ? `${footer[1]} of the ${footer[2]} levels listed.` : '');
+      (footer ? `Levels listed: ${footer[1]} of ${footer[2]}.` : '');
     $('report').hidden = false;
     $('reportCaption').focus();
   }
