@@ -1,0 +1,17 @@
+import {launchBrowser, openPage, closeBrowser, giveFiles} from './browser.js';
+const b = await launchBrowser();
+const {page} = await openPage(b.browser);
+await page.setViewport({width: 900, height: 700});
+await giveFiles(page, '/work/shared/data', ['LaserTank.lvl', 'LaserTank.ghs']);
+await page.screenshot({path: '/tmp/s1.png', fullPage: true});
+await page.click('#cmdNext');
+await page.screenshot({path: '/tmp/s2.png', fullPage: true});
+await page.click('#cmdOK1');
+await page.click('#cmdSuggest');
+await page.screenshot({path: '/tmp/s3.png', fullPage: true});
+await page.click('#cmdSave');
+await page.waitForSelector('#report:not([hidden])');
+await page.screenshot({path: '/tmp/s4.png'});
+await page.click('#cmdIntro');
+await page.screenshot({path: '/tmp/s5.png'});
+await closeBrowser(b);
