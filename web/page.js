@@ -75,7 +75,8 @@
     const place = $(id);
     place.textContent = text;
     const control = {filPickError: 'filPick', cmdNextError: 'txtFilName', txtFilName2Error: 'txtFilName2'}[id];
-    if (control) $(control).toggleAttribute('aria-invalid', text !== '');
+    if (control && text !== '') $(control).setAttribute('aria-invalid', 'true');
+    else if (control) $(control).removeAttribute('aria-invalid');
   }
 
   function show(windowId) {
