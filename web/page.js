@@ -253,7 +253,9 @@
     $('reportSummary').textContent = `Saved as ${name}. ` +
       (footer ? `Levels listed: ${footer[1]} of ${footer[2]}.` : '');
     $('report').hidden = false;
-    $('reportCaption').focus();
+    // Focus lays the page out, the long report's text with it: that waits
+    // for the next frame, so that the report is saved first.
+    requestAnimationFrame(() => $('reportCaption').focus());
   }
 
   function save() {
