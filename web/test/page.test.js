@@ -3,7 +3,8 @@
 import assert from 'node:assert/strict';
 import {readFile, stat} from 'node:fs/promises';
 import {after, before, test} from 'node:test';
-import {catchDownloads, closeBrowser, giveFiles, launchBrowser, openPage, pagePath, pageUrl} from './browser.js';
+import {catchDownloads, closeBrowser, deadline, giveFiles, launchBrowser, openPage, pagePath, pageUrl}
+  from './browser.js';
 import {folderOf, levelFile, scoreFile} from './game_files.js';
 
 let browser;
@@ -144,6 +145,31 @@ test('the report\'s footer holds the browser\'s date and time when it was made',
   const later = await now();
   const footer = /Printing Date & Time: ([^\r\n]*)\.\r\n$/.exec(report)[1];
   assert.ok(footer === earlier || footer === later, `${footer} is neither ${earlier} nor ${later}`);
+  await page.close();
+});
+
+// Drops `files` ({name: text}) on the page, as a file manager's drag does.
+const drop = (page, files) => page.evaluate((given) => {
+  const transfer = new DataTransfer();
+  for (const [name, text] of Object.entries(given)) transfer.items.add(new File([text], name));
+  document.querySelector('h1').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
+}, files);
+
+test('files dropped on the page, at once or one after another, are paired by the engine\'s rule', async () => {
+  const {page} = await openPage(browser.browser);
+  const level = (name) => page.waitForFunction((wanted) => document.querySelector('#txtFilName').value === wanted,
+    {timeout: deadline}, name);
+  await drop(page, {'b.lvl': 'x', 'A.LVL': 'x', 'a.ghs': 'x'});
+  await level('A.LVL');
+  assert.equal(await page.$eval('#scoreNote', (p) => p.textContent), 'Score file: a.ghs.');
+  // A score file dropped later pairs with a level file dropped before.
+  await page.click('#cmdCancel');
+  await drop(page, {'tour.lv': 'x'});
+  await level('tour.lv');
+  await drop(page, {'tour.GHS': 'x'});
+  await page.waitForFunction(() => document.querySelector('#scoreNote').textContent === 'Score file: tour.GHS.',
+    {timeout: deadline});
+  assert.equal(await page.$eval('#txtFilName', (select) => select.value), 'tour.lv');
   await page.close();
 });
 
