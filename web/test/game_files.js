@@ -7,7 +7,7 @@ import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {projectDir} from './browser.js';
 
-export const varnoloReport = process.env.VARNOLO_REPORT ?? path.join(projectDir, 'build/app/varnolo-report');
+export const varnoloReport = path.resolve(process.env.VARNOLO_REPORT ?? path.join(projectDir, 'build/app/varnolo-report'));
 
 // The game's own files, read when they are there (VARNOLO_GAME_DATA names
 // another folder); never part of the project.
