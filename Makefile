@@ -66,7 +66,9 @@ deps-package:
 clean:
 	rm -rf $(BUILD)
 
-QT_WINDOWS ?= $(HOME)/.cache/varnolo/qt-6.4.2-mingw-w64
+# The Qt release for Windows, the host's own, is named in cmake/qt-version.
+QT_VERSION := $(shell cat cmake/qt-version)
+QT_WINDOWS ?= $(HOME)/.cache/varnolo/qt-$(QT_VERSION)-mingw-w64
 QT_JOBS ?= $(JOBS)
 
 .PHONY: windows test-windows deps-windows e2e-host

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Qt 6.4.2 for 64-bit Windows with MinGW-w64, as static libraries,
-# from Debian's own qt6-base source package, and installs it into
-#   ~/.cache/varnolo/qt-6.4.2-mingw-w64
+# Builds Qt for 64-bit Windows with MinGW-w64, as static libraries, from
+# Debian's own qt6-base source package, and installs it into
+#   ~/.cache/varnolo/qt-VERSION-mingw-w64
+# VERSION, the host's Qt release, is named in cmake/qt-version.
 # Only what Varnolo's build links is built: Core, Gui, Widgets, Test, the
 # windows and offscreen platform plugins and the .ico image format. The host's Qt (qt6-base-dev, the same
 # version) provides moc, rcc and uic. A complete install holds the empty
@@ -9,24 +10,18 @@
 #
 #   cmake/build-qt-windows.sh          # as many jobs as cores
 #   QT_JOBS=8 cmake/build-qt-windows.sh
+#   cmake/build-qt-windows.sh --deb-src [ROOT]  # only print the source list it would use
 #
 # VARNOLO_QT_PREFIX moves the install elsewhere, VARNOLO_QT_WORK the source,
 # build and log folders (PREFIX-work by default).
 set -euo pipefail
 
-version=6.4.2
 repo=$(cd "$(dirname "$0")/.." && pwd)
+version=$(<"$repo/cmake/qt-version")
 cache=$HOME/.cache/varnolo
 prefix=${VARNOLO_QT_PREFIX:-$cache/qt-$version-mingw-w64}
 work=${VARNOLO_QT_WORK:-$prefix-work}
 jobs=${QT_JOBS:-$(nproc)}
-
-if [ -e "$prefix/.complete" ]; then
-  exit 0
-fi
-
-logs=$work/logs
-mkdir -p "$logs"
 
 # Runs one step with its output in its own log; a failure names the step and
 # the log, and shows the log's end.
@@ -54,48 +49,120 @@ apt_options=(
   -o "APT::Sandbox::User=root"
 )
 
-# Prints a deb-src stanza for each deb822 stanza that lists a deb entry for
-# this release's suites, with its URIs, those suites and its Signed-By.
-write_deb_src() {
+# Prints, as deb822 stanzas, a deb-src entry of main for each deb entry of
+# this release's suites in the source lists of the system at ROOT (/ unless
+# given): the one-line lists (/etc/apt/sources.list, as Debian's installer
+# and debootstrap write it, and sources.list.d/*.list) and the deb822 ones
+# (sources.list.d/*.sources), each with its URIs, those suites and its
+# Signed-By. The same entry in two lists is printed once.
+deb_src_entries() {
+  local root=${1:-}
   local codename
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  [ -n "$codename" ] || { echo "no VERSION_CODENAME in /etc/os-release"; return 1; }
-  local files=(/etc/apt/sources.list.d/*.sources)
-  [ -e "${files[0]}" ] || { echo "no deb822 source list in /etc/apt/sources.list.d"; return 1; }
+  codename=$(. "$root/etc/os-release" && echo "${VERSION_CODENAME:-}") || return 1
+  [ -n "$codename" ] || { echo "no VERSION_CODENAME in $root/etc/os-release" >&2; return 1; }
+  local files=() file
+  for file in "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*.list \
+              "$root"/etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && files+=("$file")
+  done
+  [ ${#files[@]} -gt 0 ] || { echo "no source list in $root/etc/apt" >&2; return 1; }
   awk -v codename="$codename" '
-    function flush() {
-      if (types ~ /(^| )deb( |$)/ && uris != "" && suites != "") {
-        print "Types: deb-src"
-        print "URIs: " uris
-        print "Suites: " suites
-        print "Components: main"
-        if (signed != "") print "Signed-By: " signed
-        print ""
-        found = 1
-      }
-      types = uris = suites = signed = ""
+    # The words of `list` that name a suite of this release.
+    function ours(list,   n, i, words, kept) {
+      n = split(list, words, /[ \t]+/)
+      kept = ""
+      for (i = 1; i <= n; i++)
+        if (words[i] == codename || index(words[i], codename "-") == 1)
+          kept = kept (kept == "" ? "" : " ") words[i]
+      return kept
     }
-    /^[ \t]*#/ { next }
-    /^[ \t]*$/ { flush(); next }
-    {
-      key = tolower($1); sub(/:$/, "", key)
-      value = $0; sub(/^[^:]*:[ \t]*/, "", value)
-      if (key == "types") types = value
-      else if (key == "uris") uris = value
-      else if (key == "signed-by") signed = value
-      else if (key == "suites") {
-        n = split(value, list, /[ \t]+/)
-        for (i = 1; i <= n; i++)
-          if (list[i] == codename || index(list[i], codename "-") == 1)
-            suites = suites (suites == "" ? "" : " ") list[i]
+    function emit(uris, suites, signed,   key) {
+      if (suites == "") return
+      key = uris "|" suites "|" signed
+      if (key in seen) return
+      seen[key] = 1
+      print "Types: deb-src"
+      print "URIs: " uris
+      print "Suites: " suites
+      print "Components: main"
+      if (signed != "") print "Signed-By: " signed
+      print ""
+      found = 1
+    }
+    function trim(text) {
+      sub(/^[ \t]+/, "", text)
+      sub(/[ \t]+$/, "", text)
+      return text
+    }
+    function flush() {
+      if (types ~ /(^|[ \t])deb([ \t]|$)/ && tolower(enabled) != "no" && uris != "")
+        emit(uris, ours(suites), signed)
+      types = uris = suites = signed = enabled = field = ""
+    }
+    FNR == 1 { flush() }
+
+    # deb822: stanzas of "Field: value" lines; a line that starts with a
+    # blank goes on the field before it (a key written into Signed-By).
+    FILENAME ~ /\.sources$/ {
+      if ($0 ~ /^#/) next
+      if ($0 ~ /^[ \t]*$/) { flush(); next }
+      if ($0 ~ /^[ \t]/) {
+        if (field == "signed-by") signed = signed "\n" $0
+        next
       }
+      field = tolower($0); sub(/:.*/, "", field); field = trim(field)
+      value = $0; sub(/^[^:]*:/, "", value); value = trim(value)
+      if (field == "types") types = value
+      else if (field == "uris") uris = value
+      else if (field == "suites") suites = value
+      else if (field == "signed-by") signed = value
+      else if (field == "enabled") enabled = value
+      next
+    }
+
+    # One line per entry: deb [options] URI SUITE COMPONENT..., where "#"
+    # starts a comment. A CD (cdrom:[label]/) has no sources to fetch.
+    {
+      line = $0
+      sub(/#.*/, "", line)
+      if (!match(line, /^[ \t]*deb[ \t]+/)) next
+      rest = substr(line, RLENGTH + 1)
+      options = ""
+      if (substr(rest, 1, 1) == "[") {
+        close_at = index(rest, "]")
+        if (!close_at) next
+        options = substr(rest, 2, close_at - 2)
+        rest = substr(rest, close_at + 1)
+      }
+      if (split(trim(rest), words, /[ \t]+/) < 2 || words[1] ~ /^cdrom:/) next
+      key_file = ""
+      n = split(trim(options), option, /[ \t]+/)
+      for (i = 1; i <= n; i++)
+        if (option[i] ~ /^signed-by=/) key_file = substr(option[i], 11)
+      emit(words[1], ours(words[2]), key_file)
     }
     END { flush(); if (!found) exit 1 }
-  ' "${files[@]}" >"$apt_dir/deb-src.sources" || {
-    echo "no deb entry for $codename in ${files[*]}"
+  ' "${files[@]}" || {
+    echo "no deb entry for $codename in ${files[*]}" >&2
     return 1
   }
-  cat "$apt_dir/deb-src.sources"
+}
+
+# cmake/build-qt-windows.sh --deb-src [ROOT] prints those entries and ends.
+if [ "${1:-}" = --deb-src ]; then
+  deb_src_entries "${2:-}"
+  exit
+fi
+
+if [ -e "$prefix/.complete" ]; then
+  exit 0
+fi
+
+logs=$work/logs
+mkdir -p "$logs"
+
+write_deb_src() {
+  deb_src_entries >"$apt_dir/deb-src.sources" && cat "$apt_dir/deb-src.sources"
 }
 
 # Host and target Qt must be the same release: fetch the host's own version.
@@ -134,8 +201,8 @@ step 5-configure cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF \
   "${features[@]}"
 
-# The .ico image format is for the build's icon_files, which writes the
-# program's icon. Each of these comes with object files built as targets of
+# The .ico image format is for the tests, which read the program's icon
+# back as Windows would. Each of these comes with object files built as targets of
 # their own: the code that registers a static plugin (NAME_init) and the
 # compiled-in resources (NAME_resources_N).
 # EntryPointImplementation is the WinMain that starts a program's main().

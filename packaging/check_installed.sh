@@ -2,7 +2,8 @@
 # Installs the build into a scratch folder as the package lays it out and
 # checks what desktops and software centres read there: the desktop entry and
 # the AppStream metainfo validate and name files that are installed, every
-# program has its man page, and the icon is there at every size.
+# program has its man page, the icon is there at every size, and the man
+# pages, the metainfo and the changelog name the project's version.
 #   check_installed.sh BUILD-DIR SCRATCH-DIR APP-ID PROGRAM...
 set -euo pipefail
 build=$1 root=$2 app_id=$3
@@ -17,6 +18,7 @@ fail() {
 rm -rf "$root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 desktop=$usr/share/applications/$app_id.desktop
 metainfo=$usr/share/metainfo/$app_id.metainfo.xml
@@ -58,12 +60,18 @@ for program in "${programs[@]}"; do
   [ -z "$warnings" ] || fail "man page of $program: $warnings"
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^NAME" ||
     fail "man page of $program has no NAME section"
+  title=$(gzip -dc "$page" | sed -n '/^\.TH /{p;q}')
+  [[ "$title" == *" \"Varnolo $version\" "* ]] || fail "man page of $program is not of version $version: $title"
 done
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+[ "$release" = "$version" ] || fail "the metainfo's latest release is '$release', not $version"
 
 doc=$usr/share/doc/varnolo
 for file in copyright changelog.gz screenshots/load.png; do
   [ -f "$doc/$file" ] || fail "no $doc/$file"
 done
+[ -f "$doc/changelog.gz" ] && ! gzip -dc "$doc/changelog.gz" | head -n 1 | grep -qF "varnolo ($version)" &&
+  fail "the changelog's first entry is not of version $version"
 
 [ "$failures" -eq 0 ] && echo "installed files are complete and valid"
 [ "$failures" -eq 0 ]

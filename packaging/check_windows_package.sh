@@ -4,12 +4,15 @@
 #   check_windows_package.sh BUILD-DIR
 # The installer, run silently (/S), puts the two programs, the licence and
 # the uninstaller into Program Files\Varnolo, adds a Start-menu shortcut with
-# the program's icon and registers the uninstaller; the installed programs
-# carry their version information, varnolo-report.exe writes the report of a
-# small level set, and the shortcut starts varnolo.exe, which opens its LOAD
-# window and ends when it is closed. The silent uninstall then leaves no file
-# and no registry key behind. The zip, unpacked into a folder, works the same
-# from there and leaves nothing in the registry.
+# the program's icon that starts it in the user's Documents folder, and
+# registers the uninstaller; the installed programs carry their version
+# information and every size of the icon, varnolo-report.exe writes the
+# report of a small level set, and the shortcut starts varnolo.exe, which
+# opens its LOAD window in Documents and ends when it is closed. The silent
+# uninstall then leaves no file, folder or registry key behind. The zip,
+# unpacked into a folder, works the same from there and leaves nothing in
+# the registry. Last, the installer is gone through page by page as a user
+# would, and its last page's "Run Varnolo" starts Varnolo in Documents.
 set -euo pipefail
 if [ -z "${VARNOLO_CHECK_DISPLAY:-}" ]; then
   VARNOLO_CHECK_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -106,11 +109,13 @@ check_report() {
 }
 
 # PROGRAM (a Windows path: varnolo.exe or a shortcut to it), started as
-# Explorer starts it, opens the LOAD window and ends when that is closed.
+# Explorer starts it, opens the LOAD window, in FOLDER (a Linux path) when
+# given, and ends when that is closed.
 check_window() {
   local program=$1 window
   timeout 120 wine start "$program" 2>>"$work/wine.log" || fail "cannot start $program"
   if window=$(timeout 120 xdotool search --sync --onlyvisible --name '^LOAD$' | head -n 1) && [ -n "$window" ]; then
+    [ -z "${2:-}" ] || check_start_folder "$window" "$2" "$program"
     xdotool windowfocus --sync "$window" key alt+F4 || true
     # Wine's server ends once the last program in the prefix has ended.
     timeout 60 wineserver -w || fail "$program did not end when its window was closed"
@@ -119,6 +124,39 @@ check_window() {
   fi
   wineserver -k 2>/dev/null || true
   timeout 300 wineserver -w
+}
+
+# The window's program runs in FOLDER (a Linux path): Wine keeps a
+# program's current folder as its process's own.
+check_start_folder() { # WINDOW FOLDER PROGRAM
+  local pid current
+  pid=$(xdotool getwindowpid "$1") || { fail "no process of the window of $3"; return; }
+  current=$(readlink -f "/proc/$pid/cwd")
+  [ "$current" = "$(readlink -f "$2")" ] || fail "$3 started in $current, not in $2"
+}
+
+# The string of a shell link (.lnk) that FLAG stands for in its LinkFlags:
+# 0x4 its name, 0x8 relative path, 0x10 working folder, 0x20 arguments,
+# 0x40 icon. These strings come in that order, after the target's ID list
+# (flag 0x1) and the link information (0x2), each a count of characters and
+# the characters, of UTF-16 with flag 0x80.
+link_string() { # LINK FLAG
+  local link=$1 flags offset bit count width=1
+  flags=$(od -An -tu4 -j20 -N4 "$link" | tr -d ' ')
+  ((flags & 0x80)) && width=2
+  offset=76
+  ((flags & 0x1)) && offset=$((offset + 2 + $(od -An -tu2 -j$offset -N2 "$link" | tr -d ' ')))
+  ((flags & 0x2)) && offset=$((offset + $(od -An -tu4 -j$offset -N4 "$link" | tr -d ' ')))
+  for bit in 4 8 16 32 64; do
+    ((flags & bit)) || continue
+    count=$(od -An -tu2 -j$offset -N2 "$link" | tr -d ' ')
+    if ((bit == $2)); then
+      tail -c +$((offset + 3)) "$link" | head -c $((count * width)) |
+        { if ((width == 2)); then iconv -f UTF-16LE -t UTF-8; else cat; fi; } | tr -d '\0'
+      return
+    fi
+    offset=$((offset + 2 + count * width))
+  done
 }
 
 # Each program carries the icon and its version information.
@@ -130,8 +168,21 @@ icon_image_pattern() {
   tail -c +$((offset + 1)) "$icon" | head -c "$size" | od -An -v -tx1 | tr -d '\n' | sed 's/ /\\x/g'
 }
 icon_pattern=$(icon_image_pattern)
+# The .ico's directory as the icon group resource of a program holds it: the
+# header, then each image's entry (its size, colours, planes, bits per
+# pixel and length) with a 2-byte resource number in place of the offset.
+icon_group_pattern() {
+  local count i hex='s/../\\x&/g'
+  count=$(od -An -tu2 -j4 -N2 "$icon" | tr -d ' ')
+  printf '(?s)%s' "$(od -An -tx1 -N6 "$icon" | tr -d ' \n' | sed "$hex")"
+  for ((i = 0; i < count; i++)); do
+    printf '%s..' "$(od -An -tx1 -j$((6 + 16 * i)) -N12 "$icon" | tr -d ' \n' | sed "$hex")"
+  done
+}
+icon_group=$(icon_group_pattern)
 check_icon() {
   LC_ALL=C grep -qaP "$icon_pattern" "$1" || fail "$1 does not hold the program's icon"
+  LC_ALL=C grep -qaP "$icon_group" "$1" || fail "$1 does not hold every size of the program's icon"
 }
 check_program_file() {
   local exe=$1 name
@@ -175,6 +226,9 @@ if [ -f "$link" ]; then
   flags=$(od -An -tu4 -j20 -N4 "$link" | tr -d ' ')
   [ $((flags & 0x40)) -ne 0 ] || fail "the shortcut names no icon"
   strings -el "$link" | grep -qF "$folder\\varnolo.exe" || fail "the shortcut does not name $folder\\varnolo.exe"
+  start_in=$(link_string "$link" 0x10)
+  [ "$start_in" = '%USERPROFILE%\Documents' ] ||
+    fail "the shortcut starts the program in '$start_in', not in the user's Documents folder"
 fi
 
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Varnolo'
@@ -208,7 +262,11 @@ for program in varnolo varnolo-report; do
 done
 check_icon "$installed/Uninstall.exe"
 check_report "$folder"
-check_window "$shortcut_path"
+# The Documents folder of the prefix's user, as Linux names it.
+profile=$(win cmd /c 'echo %USERPROFILE%' | tr -d '\r')
+documents=$(winepath -u "$profile\\Documents" 2>/dev/null)
+[ -d "$documents" ] || fail "no Documents folder in '$profile' ($documents)"
+check_window "$shortcut_path" "$documents"
 
 echo "== the uninstaller"
 win "$folder\\Uninstall.exe" /S || fail "the silent uninstall failed"
@@ -218,9 +276,9 @@ win wineboot -r >/dev/null 2>&1 || fail "wineboot -r failed"
 files_of_drive_c >"$work/files-uninstalled"
 left=$(LC_ALL=C comm -13 "$work/files-before" "$work/files-uninstalled")
 [ -z "$left" ] || fail "files left after the uninstall: $left"
-# The copy's empty folder is all that stays, in the temporary folder.
+# The copy's folder (~nsu*.tmp) goes then too.
 folders_of_drive_c >"$work/folders-uninstalled"
-left=$(LC_ALL=C comm -13 "$work/folders-before" "$work/folders-uninstalled" | grep -v '/Temp/~nsu[^/]*\.tmp$' || true)
+left=$(LC_ALL=C comm -13 "$work/folders-before" "$work/folders-uninstalled")
 [ -z "$left" ] || fail "folders left after the uninstall: $left"
 win reg query "$uninstall_key" /reg:64 >/dev/null 2>&1 && fail "$uninstall_key is left after the uninstall"
 check_no_registry_entry() {
@@ -244,6 +302,75 @@ done
 check_report "C:\\Portable apps\\varnolo-$version-win64"
 check_window "C:\\Portable apps\\varnolo-$version-win64\\varnolo.exe"
 check_no_registry_entry "by the programs of the zip"
+
+echo "== the installer's pages"
+# Enter presses each page's own button: Next, I Agree, Install, then Finish
+# on the last page, whose "Run Varnolo" is ticked. Each key waits for the
+# page it is for, seen in the installer window's picture: a new page has
+# another, and the last page shows the welcome page's picture on the left.
+window_picture() { # WINDOW FILE [CROP]
+  import -window "$1" ${3:+-crop "$3"} "$2" 2>/dev/null
+}
+same_picture() {
+  [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+}
+# Runs COMMAND... until it succeeds, for at most SECONDS.
+within() { # SECONDS COMMAND...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+  done
+}
+page_changed() { # WINDOW PICTURE-OF-THE-PAGE-BEFORE
+  window_picture "$1" "$work/page-now.png" && ! same_picture "$2" "$work/page-now.png"
+}
+# The left of the first and last pages, which holds their picture: drawn
+# once it has colours and stays as it is.
+left_picture=100x150+20+60
+welcome_drawn() { # WINDOW
+  window_picture "$1" "$work/left-now.png" "$left_picture" || return 1
+  if [ -f "$work/left-welcome.png" ] && same_picture "$work/left-welcome.png" "$work/left-now.png" &&
+    [ "$(identify -format %k "$work/left-now.png")" -gt 10 ]; then
+    return 0
+  fi
+  mv "$work/left-now.png" "$work/left-welcome.png"
+  return 1
+}
+welcome_picture_back() { # WINDOW
+  window_picture "$1" "$work/left-now.png" "$left_picture" && same_picture "$work/left-welcome.png" "$work/left-now.png"
+}
+timeout 300 wine "$installer" 2>>"$work/wine.log" &
+setup=$(timeout 120 xdotool search --sync --onlyvisible --name "Setup" | head -n 1) || true
+if [ -z "$setup" ]; then
+  fail "the installer showed no window"
+else
+  within 60 welcome_drawn "$setup" || fail "the installer's first page is never drawn"
+  window_picture "$setup" "$work/page-1.png"
+  for page in 1 2; do
+    xdotool windowfocus --sync "$setup" key Return
+    within 60 page_changed "$setup" "$work/page-$page.png" || fail "Enter on page $page shows no other page"
+    mv "$work/page-now.png" "$work/page-$((page + 1)).png"
+  done
+  xdotool windowfocus --sync "$setup" key Return # Install
+  if within 180 welcome_picture_back "$setup"; then
+    window_picture "$setup" "$work/finish-page.png"
+    xdotool windowfocus --sync "$setup" key Return # Finish, with Varnolo run
+    if window=$(timeout 120 xdotool search --sync --onlyvisible --name '^LOAD$' | head -n 1) && [ -n "$window" ]; then
+      check_start_folder "$window" "$documents" "the last page's Run Varnolo"
+      xdotool windowfocus --sync "$window" key alt+F4 || true
+    else
+      fail "the installer's last page did not start Varnolo"
+    fi
+  else
+    fail "the installer's last page never showed"
+  fi
+fi
+wineserver -k 2>/dev/null || true
+timeout 300 wineserver -w
+[ -f "$installed/varnolo.exe" ] || fail "the install through the pages installed no varnolo.exe"
+win "$folder\\Uninstall.exe" /S || fail "the silent uninstall after the install through the pages failed"
+[ ! -e "$installed" ] || fail "the uninstall after the install through the pages left $installed"
 
 # The Wine prefix (some 600 MB) stays for a look only when a check failed.
 if [ "$failures" -eq 0 ]; then

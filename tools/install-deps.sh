@@ -74,9 +74,11 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"
+# Through sudo when it needs no password or, from a terminal, once it has
+# asked for it; without a terminal nobody could answer it.
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }; then
   as_root=(sudo)
 else
   echo "Cannot install packages without root rights. Please run:" >&2

@@ -1,12 +1,15 @@
 #include "windows/directory_list.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "windows/drives.h"
 #include "windows/focus_mark.h"
+#include "windows/list_frame.h"
 
 namespace varnolo {
 
@@ -88,6 +91,18 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+// The frame is made whole once the list has drawn itself.
+bool DirectoryList::event(QEvent* event)
+{
+    const bool handled = QListWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        QStyleOptionFrame frame;
+        initStyleOption(&frame);
+        paintWholeFrame(*this, frame);
+    }
+    return handled;
 }
 
 } // namespace varnolo

@@ -29,6 +29,7 @@ signals:
     void openRequested(const QByteArray& folder);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

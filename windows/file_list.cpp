@@ -1,10 +1,13 @@
 #include "windows/file_list.h"
 
 #include <QAbstractListModel>
+#include <QEvent>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
 #include "windows/focus_mark.h"
+#include "windows/list_frame.h"
 
 namespace varnolo {
 
@@ -139,6 +142,18 @@ ListedName FileList::selected() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? ListedName{} : model_->names().value(selected.first().row());
+}
+
+// The frame is made whole once the list has drawn itself.
+bool FileList::event(QEvent* event)
+{
+    const bool handled = QListView::event(event);
+    if (event->type() == QEvent::Paint) {
+        QStyleOptionFrame frame;
+        initStyleOption(&frame);
+        paintWholeFrame(*this, frame);
+    }
+    return handled;
 }
 
 } // namespace varnolo

@@ -51,6 +51,9 @@ signals:
     // An entry became selected, by the user or by selectFirst().
     void entrySelected();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void refill();
 
