@@ -7,32 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
+#include "engine/os_process.h"
 
 namespace varnolo {
 
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
-QStringList triedPlugins; // the platform plugins Qt named while starting
-#if !defined(_WIN32)
-int heldError = -1; // the real standard error while Qt's is kept back
-#endif
-std::FILE* keptBack = nullptr;
-
-void restoreError()
-{
-#if !defined(_WIN32)
-    if (heldError < 0)
-        return;
-    std::fflush(stderr);
-    ::dup2(heldError, 2);
-    ::close(heldError);
-    heldError = -1;
-#endif
-}
+QStringList triedPlugins;      // the platform plugins Qt named while starting
+std::FILE* keptBack = nullptr; // what Qt wrote to standard error meanwhile
 
 void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -45,7 +28,7 @@ void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
             previousHandler(type, context, message);
         return;
     }
-    restoreError();
+    os::restoreStandardError();
     QByteArray line = "Varnolo cannot open a window: no Qt platform plugin could start";
     if (!triedPlugins.isEmpty())
         line += " (" + triedPlugins.join(QStringLiteral(", ")).toLocal8Bit() + ")";
@@ -59,42 +42,27 @@ void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 bool hasDesktop()
 {
-#if defined(_WIN32) || defined(__APPLE__)
-    return true;
-#else
+    if (os::desktopIsAlwaysThere())
+        return true;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         if (!qEnvironmentVariableIsEmpty(name))
             return true;
     }
     return false;
-#endif
 }
 
 DesktopStart::DesktopStart()
 {
-#if !defined(_WIN32)
     // Qt's plugins, and libraries under them, write to standard error
     // directly: all of it goes to a file for now.
-    std::fflush(stderr);
-    keptBack = std::tmpfile();
-    if (keptBack) {
-        heldError = ::dup(2);
-        if (heldError < 0 || ::dup2(::fileno(keptBack), 2) < 0) {
-            if (heldError >= 0)
-                ::close(heldError);
-            heldError = -1;
-            std::fclose(keptBack);
-            keptBack = nullptr;
-        }
-    }
-#endif
+    keptBack = os::keepBackStandardError();
     previousHandler = qInstallMessageHandler(onStartMessage);
 }
 
 DesktopStart::~DesktopStart()
 {
     qInstallMessageHandler(previousHandler);
-    restoreError();
+    os::restoreStandardError();
     if (!keptBack)
         return;
     std::rewind(keptBack);

@@ -4,10 +4,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#ifdef _WIN32
-#include "app/windows_date_time.h"
-#endif
-
 namespace varnolo {
 
 namespace {
@@ -77,15 +73,6 @@ QString footerDateTime(const QDateTime& moment, const QLocale& locale)
     if (time.endsWith(u'.'))
         time.chop(1);
     return date + u' ' + time;
-}
-
-std::string footerDateTimeNow()
-{
-#ifdef _WIN32
-    return windowsDateTimeNow();
-#else
-    return footerDateTime(QDateTime::currentDateTime(), QLocale::system()).toLocal8Bit().toStdString();
-#endif
 }
 
 } // namespace varnolo

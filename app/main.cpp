@@ -8,7 +8,7 @@
 
 #include "app/desktop_start.h"
 #include "app/qt_platform.h"
-#include "engine/interrupt_cleanup.h"
+#include "engine/os_interrupt.h"
 #include "windows/design_face.h"
 #include "windows/ghsload.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     }
     // An interrupted report leaves nothing behind. Qt's threads, started
     // with the application, leave the interrupts to the main thread.
-    varnolo::installInterruptCleanup();
+    varnolo::os::installInterruptCleanup();
     // A style the user names on the command line wins over Fusion.
     const bool styleGiven = varnolo::namesStyle(argc, argv);
     std::optional<varnolo::DesktopStart> start(std::in_place);
@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     // Docks and window lists match the window with its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.varnolo.Varnolo"));
     varnolo::useDesignFace(styleGiven);
-    varnolo::takeInterruptsHere();
+    varnolo::os::takeInterruptsHere();
     // The program ends when a handler says so, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     varnolo::QtPlatform platform;

@@ -7,8 +7,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
-#include "app/ansi_text.h"
 #include "engine/names.h"
+#include "windows/ansi_text.h"
 
 namespace varnolo {
 

@@ -1,53 +1,21 @@
 #include "app/terminal_run.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "app/footer_date.h"
+#include "engine/os_process.h"
 
 namespace varnolo {
 
 namespace {
 
-constexpr int standardOutput = 1;
-
 bool outputClosed = false;
-
-bool isOpen(int fd)
-{
-#ifdef _WIN32
-    return ::_get_osfhandle(fd) != -1;
-#else
-    return ::fcntl(fd, F_GETFD) != -1;
-#endif
-}
-
-// The report's lines already end in CR LF: standard output must pass its
-// bytes unchanged.
-int binaryStandardOutput()
-{
-#ifdef _WIN32
-    _setmode(standardOutput, _O_BINARY);
-#endif
-    return standardOutput;
-}
 
 } // namespace
 
 void holdStandardStreams()
 {
-    outputClosed = !isOpen(standardOutput);
-#ifndef _WIN32
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (!isOpen(fd) && ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd)
-            break;
-    }
-#endif
+    outputClosed = !os::holdStandardStreams();
 }
 
 std::string TerminalPlatform::dateTimeText()
@@ -88,7 +56,7 @@ void TerminalRunWindows::askReportFile(ReportFile& report)
             reportRefused_ = true;
             return;
         }
-        report.openStream(binaryStandardOutput(), "standard output");
+        report.openStream(os::standardOutput(), "standard output");
         return;
     }
     if (auto problem = report.open(options_.reportFile)) {

@@ -9,7 +9,8 @@
 
 #include "app/report_options.h"
 #include "app/terminal_run.h"
-#include "engine/interrupt_cleanup.h"
+#include "engine/os_interrupt.h"
+#include "engine/os_process.h"
 
 namespace {
 
@@ -22,18 +23,15 @@ int main(int argc, char* argv[])
 {
     varnolo::holdStandardStreams();
     // An interrupted report leaves nothing behind.
-    varnolo::installInterruptCleanup();
+    varnolo::os::installInterruptCleanup();
     const std::vector<std::string> arguments(argv, argv + argc);
     QCoreApplication app(argc, argv);
-    varnolo::takeInterruptsHere();
+    varnolo::os::takeInterruptsHere();
     using Action = varnolo::ParsedCommandLine::Action;
-#ifdef _WIN32
-    // Built from the wide command line: it holds the characters that the
-    // ANSI code page of argv has not.
-    const QStringList wideArguments = QCoreApplication::arguments();
-#else
-    const QStringList wideArguments;
-#endif
+    // Where argv may lack characters, Qt's arguments are built from the
+    // system's wide command line, which holds them.
+    const QStringList wideArguments =
+        varnolo::os::argumentsLoseCharacters() ? QCoreApplication::arguments() : QStringList();
     const varnolo::ParsedCommandLine command = varnolo::parseCommandLine(arguments, wideArguments);
     switch (command.action) {
     case Action::Help: std::cout << command.text; return 0;

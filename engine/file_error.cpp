@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "engine/native_path.h"
+#include "engine/os_names.h"
 
 namespace varnolo {
 
@@ -12,14 +12,6 @@ namespace {
 
 // A shown name keeps this many bytes of each end.
 constexpr std::size_t keptBytes = 50;
-
-// What stands for the cut middle: on Windows messages are in the ANSI code
-// page, which need not have an ellipsis.
-#ifdef _WIN32
-constexpr std::string_view cutMark = "...";
-#else
-constexpr std::string_view cutMark = "\u2026";
-#endif
 
 bool continuesCharacter(char byte)
 {
@@ -33,7 +25,7 @@ std::string fileProblem(std::string_view action, std::string_view role, const st
 {
     std::string text = "Cannot ";
     text.append(action).append(" the ").append(role).append(" \"");
-    text.append(shownName(nameBytes(name))).append("\": ").append(reason).append(".");
+    text.append(shownName(os::nameBytes(name))).append("\": ").append(reason).append(".");
     return text;
 }
 
@@ -55,7 +47,7 @@ std::string shownName(std::string_view name)
         std::size_t tail = name.size() - keptBytes;
         while (tail < name.size() && continuesCharacter(name[tail]))
             ++tail;
-        shown.append(name.substr(0, head)).append(cutMark).append(name.substr(tail));
+        shown.append(name.substr(0, head)).append(os::cutMark()).append(name.substr(tail));
     }
     std::replace_if(
         shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },

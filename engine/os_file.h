@@ -1,41 +1,53 @@
-// The few operating-system calls behind the game and report files, one small
-// function each, so that another system can give each its own counterpart.
-// Functions that fail return false or -1 and leave the reason in errno.
+// The files and folders of the system, as the engine and the windows use
+// them: files and folders held open, what a file is, and the calls on them.
+//
+// Each system implements the calls in a file of its own (os_file_posix.cpp,
+// os_file_windows.cpp), which the build chooses; every call goes through the
+// table of os_calls.h, so that a test can fail any of them. A call that fails
+// returns false, -1 or a closed file and leaves the reason in errno,
+// whatever the system's own error was.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string>
+#include <functional>
+#include <string_view>
+
+#include "engine/os_names.h"
 
 namespace varnolo::os {
 
-// An open file descriptor, closed when the handle goes.
-class FileHandle {
+// An open file, closed when the object goes.
+class File {
 public:
-    FileHandle() = default;
-    explicit FileHandle(int fd)
-        : fd_(fd)
+    File() = default;
+    // Takes over the system's own handle `native`; -1 is none.
+    explicit File(std::intptr_t native)
+        : native_(native)
     {}
-    ~FileHandle();
-    FileHandle(FileHandle&& other) noexcept
-        : fd_(other.release())
+    ~File();
+    File(File&& other) noexcept
+        : native_(other.release())
     {}
-    FileHandle& operator=(FileHandle&& other) noexcept;
+    File& operator=(File&& other) noexcept;
 
-    int fd() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    int release();
-    // Closes the file now; false when closing reports an error.
+    explicit operator bool() const { return native_ != -1; }
+    // Closes the file now; false when closing reports an error. The file is
+    // closed either way.
     bool close();
 
+    // The system's own handle, for the implementations of these calls.
+    std::intptr_t native() const { return native_; }
+    std::intptr_t release();
+
 private:
-    int fd_ = -1;
+    std::intptr_t native_ = -1;
 };
 
 enum class FileKind { Regular, Folder, Link, Other };
 
-// Which file an open file or a name is: two names or descriptors of one
+// Which file an open file or a name is: two names or open files of one
 // file have the same identity.
 struct FileId {
     std::uint64_t device = 0;
@@ -51,73 +63,90 @@ struct FileInfo {
 };
 
 // A folder held open, so that the names in it stay in that folder whatever
-// is renamed or swapped on the way to it meanwhile. On Windows, which has no
-// such calls, it holds the folder's absolute path.
+// is renamed or swapped on the way to it meanwhile, where the system can
+// hold a folder so.
 class Folder {
 public:
+    // What a system keeps of an open folder: a handle of its own where it
+    // has one (POSIX: a descriptor), a path where it needs one (Windows,
+    // which holds no folder open, keeps its absolute path).
+    struct Native {
+        std::intptr_t handle = -1;
+        std::filesystem::path path;
+    };
+
     Folder() = default;
+    explicit Folder(Native native)
+        : native_(std::move(native))
+    {}
+    ~Folder();
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+
     // Opens the folder `name`, resolved as the system resolves it; a
-    // relative name from the folder `from`, else from the current one.
+    // relative name from the folder `from`, else from the current one. An
+    // empty name is the folder itself.
     bool open(const std::filesystem::path& name);
     bool open(const Folder& from, const std::filesystem::path& name);
     // What the open folder is.
     bool describe(FileInfo& info) const;
-    explicit operator bool() const;
+    explicit operator bool() const { return native_.handle != -1 || !native_.path.empty(); }
 
-#ifdef _WIN32
-    const std::filesystem::path& path() const
-    {
-        return path_;
-    }
-#else
-    int fd() const
-    {
-        return fd_.fd();
-    }
-#endif
+    // For the implementations of these calls.
+    const Native& native() const { return native_; }
 
 private:
-#ifdef _WIN32
-    std::filesystem::path path_;
-#else
-    FileHandle fd_;
-#endif
+    Native native_;
 };
 
 // Opens `name` for reading without waiting for a writer (a pipe would make
-// a plain open hang) and without making it the controlling terminal.
-int openForReading(const std::filesystem::path& name);
-// Makes reads from `fd` wait for their data again.
-bool makeBlocking(int fd);
+// a plain open hang) and without making it the controlling terminal. A
+// folder fails with EISDIR where the system cannot open one for reading.
+File openForReading(const std::filesystem::path& name);
+// Makes reads from `file` wait for their data again.
+bool makeBlocking(const File& file);
 // What the open file is and how long it is now.
-bool describe(int fd, FileInfo& info);
+bool describe(const File& file, FileInfo& info);
+// What `name` is; a link is described itself, not followed.
+bool describeName(const std::filesystem::path& name, FileInfo& info);
 // What `name` in `folder` is; a link is described itself, not followed.
 bool describeIn(const Folder& folder, const std::filesystem::path& name, FileInfo& info);
 // The text of the link `name` in `folder`.
-bool readLinkIn(const Folder& folder, const std::filesystem::path& name, std::string& text);
+bool readLinkIn(const Folder& folder, const std::filesystem::path& name, std::filesystem::path& text);
 // Reads up to `size` bytes from the file's byte `offset` on; 0 at the end of
-// the file. On Windows the read moves the file's own position; elsewhere
-// it leaves it alone.
-long readSomeAt(int fd, void* data, std::size_t size, std::uint64_t offset);
-// Writes up to `size` bytes; how many were written.
-long writeSome(int fd, const void* data, std::size_t size);
-bool setMode(int fd, unsigned mode);
-// Reports the errors that closing `fd` would report, keeping it open.
-bool flush(int fd);
+// the file. Whether the file's own position moves is the system's affair.
+long readSomeAt(const File& file, void* data, std::size_t size, std::uint64_t offset);
+// Writes up to `size` bytes at the file's position; how many were written.
+long writeSome(const File& file, const void* data, std::size_t size);
+bool setMode(const File& file, unsigned mode);
+// Reports the errors that closing `file` would report, keeping it open.
+bool flush(const File& file);
 
 // Whether the existing file `name` in `folder` may be written. It opens the
 // file without creating it and without waiting for a reader, and closes it.
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name);
 // A file without a name in `folder`, for reading and writing; it vanishes
-// with the process unless it is given a name.
-int createUnnamedIn(const Folder& folder);
-// Gives the unnamed file `fd` the new name `name` in `folder`; fails with
+// with the process unless it is given a name. Fails where the system or the
+// file system has no such files.
+File createUnnamedIn(const Folder& folder);
+// Gives the unnamed file `file` the new name `name` in `folder`; fails with
 // EEXIST when the name is taken.
-bool nameUnnamedIn(int fd, const Folder& folder, const std::filesystem::path& name);
-// Creates the new file `name` in `folder` for writing; fails when it exists.
-int createNewIn(const Folder& folder, const std::filesystem::path& name);
+bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem::path& name);
+// Creates the new file `name` in `folder` for writing; fails with EEXIST
+// when it exists. Its bytes are written as they are, line ends too.
+File createNewIn(const Folder& folder, const std::filesystem::path& name);
 // Renames `from` to `to` in `folder`, replacing a file named `to`.
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to);
 bool removeIn(const Folder& folder, const std::filesystem::path& name);
+
+// Which entries a listing leaves out besides "." and "..".
+enum class Hidden { Left, Listed };
+// Calls `take` with the name and kind of every entry of `folder` (the name
+// valid during the call), links
+// followed (a link that leads nowhere is Other), the hidden ones (a name
+// that starts with a dot on POSIX, the hidden attribute on Windows) only
+// when they are Listed.
+bool listFolder(const std::filesystem::path& folder, Hidden hidden,
+                const std::function<void(NameView name, FileKind kind)>& take);
 
 } // namespace varnolo::os

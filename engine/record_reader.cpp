@@ -12,23 +12,23 @@ namespace {
 constexpr char folderReason[] = "it is a folder";
 
 // Why the open file cannot be read as a game file, or empty when it can.
-std::string unreadableReason(const os::FileHandle& file)
+std::string unreadableReason(const os::File& file)
 {
     os::FileInfo info;
-    if (!os::describe(file.fd(), info))
+    if (!os::describe(file, info))
         return lastErrorReason();
     if (info.kind == os::FileKind::Folder)
         return folderReason;
     if (info.kind != os::FileKind::Regular)
         return "it is not a regular file";
-    if (!os::makeBlocking(file.fd()))
+    if (!os::makeBlocking(file))
         return lastErrorReason();
     return {};
 }
 
 } // namespace
 
-RecordReader::RecordReader(os::FileHandle file, std::filesystem::path path, std::string role)
+RecordReader::RecordReader(os::File file, std::filesystem::path path, std::string role)
     : file_(std::move(file))
     , path_(std::move(path))
     , role_(std::move(role))
@@ -38,7 +38,7 @@ RecordReader RecordReader::open(const std::filesystem::path& path, std::string r
 {
     if (holdsNul(path.string()))
         throw FileError(fileProblem("open", role, path, nulReason));
-    os::FileHandle file(os::openForReading(path));
+    os::File file = os::openForReading(path);
     if (!file)
         throw FileError(fileProblem("open", role, path, errno == EISDIR ? folderReason : lastErrorReason()));
     if (const std::string reason = unreadableReason(file); !reason.empty())
@@ -48,14 +48,14 @@ RecordReader RecordReader::open(const std::filesystem::path& path, std::string r
 
 RecordReader RecordReader::absent()
 {
-    return RecordReader(os::FileHandle(), {}, {});
+    return RecordReader(os::File(), {}, {});
 }
 
 std::size_t RecordReader::readAt(std::span<std::uint8_t> block, std::uint64_t offset) const
 {
     std::size_t got = 0;
     while (file_ && got < block.size()) {
-        const long more = os::readSomeAt(file_.fd(), block.data() + got, block.size() - got, offset + got);
+        const long more = os::readSomeAt(file_, block.data() + got, block.size() - got, offset + got);
         if (more < 0)
             throw FileError(fileProblem("read", role_, path_, lastErrorReason()));
         if (more == 0)
@@ -73,7 +73,7 @@ std::uint64_t RecordReader::length() const
     if (!file_)
         return 0;
     os::FileInfo info;
-    if (!os::describe(file_.fd(), info))
+    if (!os::describe(file_, info))
         throw FileError(fileProblem("read", role_, path_, lastErrorReason()));
     return info.length;
 }
@@ -87,7 +87,7 @@ std::uint64_t RecordReader::measure()
 os::FileId RecordReader::id() const
 {
     os::FileInfo info;
-    if (!file_ || !os::describe(file_.fd(), info))
+    if (!file_ || !os::describe(file_, info))
         return {};
     return info.id;
 }

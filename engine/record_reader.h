@@ -42,9 +42,9 @@ public:
     bool isPresent() const { return static_cast<bool>(file_); }
 
 private:
-    RecordReader(os::FileHandle file, std::filesystem::path path, std::string role);
+    RecordReader(os::File file, std::filesystem::path path, std::string role);
 
-    os::FileHandle file_;
+    os::File file_;
     std::filesystem::path path_;
     std::string role_;
     std::uint64_t measured_ = 0;

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/file_error.h"
-#include "engine/interrupt_cleanup.h"
-#include "engine/native_path.h"
+#include "engine/os_interrupt.h"
+#include "engine/os_names.h"
 
 namespace fs = std::filesystem;
 
@@ -35,21 +35,6 @@ bool isFolderName(const fs::path& base)
     return base.empty() || base == "." || base == "..";
 }
 
-// The folder part and the last part of `name`, split as the system splits
-// them ("a/b/" names the folder a/b).
-std::pair<fs::path, fs::path> splitName(const fs::path& name)
-{
-#ifdef _WIN32
-    return {name.parent_path(), name.filename()};
-#else
-    const std::string& text = name.native();
-    const auto slash = text.rfind('/');
-    if (slash == std::string::npos)
-        return {fs::path(), name};
-    return {slash == 0 ? fs::path("/") : fs::path(text.substr(0, slash)), fs::path(text.substr(slash + 1))};
-#endif
-}
-
 // Why the folder of a report name cannot be opened.
 std::string folderProblem()
 {
@@ -60,10 +45,10 @@ std::string folderProblem()
     return lastErrorReason();
 }
 
-bool writeAll(int fd, std::string_view text)
+bool writeAll(const os::File& file, std::string_view text)
 {
     while (!text.empty()) {
-        const long put = os::writeSome(fd, text.data(), text.size());
+        const long put = os::writeSome(file, text.data(), text.size());
         if (put <= 0) {
             if (put == 0)
                 errno = EIO;
@@ -101,13 +86,13 @@ std::optional<std::string> ReportFile::open(const std::string& name)
     if (name.empty())
         return "Please give the report file a name.";
     if (holdsNul(name))
-        return fileProblem("create", role, nativePath(name), nulReason);
+        return fileProblem("create", role, os::nativePath(name), nulReason);
     Target target;
-    auto problem = resolve(nativePath(name), target);
+    auto problem = resolve(os::nativePath(name), target);
     if (!problem)
         problem = problemWith(target);
     if (problem)
-        return fileProblem("create", role, nativePath(name), *problem);
+        return fileProblem("create", role, os::nativePath(name), *problem);
 
     name_ = name;
     folder_ = std::move(target.folder);
@@ -120,7 +105,7 @@ std::optional<std::string> ReportFile::open(const std::string& name)
     else
         mode_.reset();
     if (auto reason = createTemp(temps_))
-        return fileProblem("create", role, nativePath(name), *reason);
+        return fileProblem("create", role, os::nativePath(name), *reason);
     return std::nullopt;
 }
 
@@ -128,7 +113,7 @@ std::optional<std::string> ReportFile::open(const std::string& name)
 // that its last part names, each from the folder it is in.
 std::optional<std::string> ReportFile::resolve(const fs::path& name, Target& target) const
 {
-    auto [folder, base] = splitName(name);
+    auto [folder, base] = os::splitName(name);
     if (!target.folder.open(folder))
         return folderProblem();
     target.shownFolder = folder;
@@ -152,14 +137,14 @@ std::optional<std::string> ReportFile::resolve(const fs::path& name, Target& tar
             target.existing = info;
             return std::nullopt;
         }
-        std::string text;
+        fs::path text;
         if (links == maxLinks) {
             errno = ELOOP;
             return lastErrorReason();
         }
         if (!os::readLinkIn(target.folder, base, text))
             return lastErrorReason();
-        auto [linkFolder, linkBase] = splitName(fs::path(text));
+        auto [linkFolder, linkBase] = os::splitName(text);
         if (!linkFolder.empty()) {
             os::Folder next;
             if (!next.open(target.folder, linkFolder))
@@ -182,7 +167,7 @@ std::optional<std::string> ReportFile::problemWith(const Target& target) const
             return gameFileReason;
     }
     if (!gameFiles_.scoreName.empty()) {
-        const auto [scoreFolderName, scoreBase] = splitName(gameFiles_.scoreName);
+        const auto [scoreFolderName, scoreBase] = os::splitName(gameFiles_.scoreName);
         os::Folder scoreFolder;
         os::FileInfo scoreFolderInfo;
         os::FileInfo folderInfo;
@@ -210,15 +195,15 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
     // Where the system or its file system refuses files without a name,
     // the report gets a hidden name instead.
     if (temps == TempFiles::PreferUnnamed)
-        temp_ = os::FileHandle(os::createUnnamedIn(folder_));
+        temp_ = os::createUnnamedIn(folder_);
     if (!temp_) {
         if (auto reason = createNamedTemp([this](const fs::path& name) {
-                temp_ = os::FileHandle(os::createNewIn(folder_, name));
+                temp_ = os::createNewIn(folder_, name);
                 return static_cast<bool>(temp_);
             }))
             return reason;
     }
-    if (mode_ && !os::setMode(temp_.fd(), *mode_)) {
+    if (mode_ && !os::setMode(temp_, *mode_)) {
         const std::string reason = lastErrorReason();
         discard();
         return reason;
@@ -233,11 +218,11 @@ std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = tempName();
         bool created = false;
-        holdingInterrupts([&] {
+        os::holdingInterrupts([&] {
             created = create(candidate);
             if (created) {
                 tempName_ = candidate;
-                setUnfinishedFile(folder_, candidate);
+                os::setUnfinishedFile(folder_, candidate);
             }
         });
         if (created)
@@ -248,42 +233,41 @@ std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(
     return "every hidden name tried for the unfinished report in its folder was taken";
 }
 
-void ReportFile::openStream(int fd, std::string name)
+void ReportFile::openStream(const os::File& stream, std::string name)
 {
     discard();
-    stream_ = fd;
+    stream_ = &stream;
     name_ = std::move(name);
 }
 
 void ReportFile::write(std::string_view text)
 {
-    if (!writeAll(stream_ >= 0 ? stream_ : temp_.fd(), text))
+    if (!writeAll(stream_ ? *stream_ : temp_, text))
         fail(lastErrorReason());
 }
 
 void ReportFile::commit()
 {
-    if (stream_ >= 0) {
-        stream_ = -1;
+    if (stream_) {
+        stream_ = nullptr;
         return;
     }
     if (tempName_.empty()) {
         // What the file system could not write shows when the file is
         // closed: it is asked before the report gets a name.
-        if (!os::flush(temp_.fd()))
+        if (!os::flush(temp_))
             fail(lastErrorReason());
         checkNoGameFile();
         // Where the report's name is free the file takes it in one step, with
         // no rename, which an append-only folder would refuse.
-        if (os::nameUnnamedIn(temp_.fd(), folder_, base_)) {
+        if (os::nameUnnamedIn(temp_, folder_, base_)) {
             temp_.close();
             return;
         }
         // Else it gets a hidden name first, then takes the report's name in
         // one step as a named one does. A system that can name no unnamed
         // file (Linux without /proc) gets a named copy of it.
-        if (createNamedTemp(
-                [this](const fs::path& name) { return os::nameUnnamedIn(temp_.fd(), folder_, name); }))
+        if (createNamedTemp([this](const fs::path& name) { return os::nameUnnamedIn(temp_, folder_, name); }))
             copyUnnamed();
     }
     if (!temp_.close())
@@ -291,19 +275,19 @@ void ReportFile::commit()
     checkNoGameFile();
     if (!os::renameIn(folder_, tempName_, base_))
         fail(lastErrorReason());
-    clearUnfinishedFile();
+    os::clearUnfinishedFile();
     tempName_.clear();
 }
 
 void ReportFile::copyUnnamed()
 {
-    const os::FileHandle unnamed = std::move(temp_);
+    const os::File unnamed = std::move(temp_);
     if (auto reason = createTemp(TempFiles::Named))
         fail(*reason);
     const std::size_t blockBytes = 1 << 20;
     const std::unique_ptr<char[]> block(new char[blockBytes]); // left uninitialised
     for (std::uint64_t offset = 0;;) {
-        const long got = os::readSomeAt(unnamed.fd(), block.get(), blockBytes, offset);
+        const long got = os::readSomeAt(unnamed, block.get(), blockBytes, offset);
         if (got < 0)
             fail(lastErrorReason());
         if (got == 0)
@@ -324,14 +308,14 @@ void ReportFile::checkNoGameFile()
 
 std::string ReportFile::discard()
 {
-    stream_ = -1;
+    stream_ = nullptr;
     temp_.close();
     std::string note;
     if (!tempName_.empty()) {
         if (!os::removeIn(folder_, tempName_))
-            note = " The unfinished report \"" + shownName(nameBytes(shownFolder_ / tempName_)) +
+            note = " The unfinished report \"" + shownName(os::nameBytes(shownFolder_ / tempName_)) +
                    "\" could not be removed: " + lastErrorReason() + ".";
-        clearUnfinishedFile();
+        os::clearUnfinishedFile();
         tempName_.clear();
     }
     return note;
@@ -339,7 +323,7 @@ std::string ReportFile::discard()
 
 std::string ReportFile::abandon(std::string_view reason)
 {
-    std::string message = fileProblem("write", role, nativePath(name_), reason);
+    std::string message = fileProblem("write", role, os::nativePath(name_), reason);
     return message + discard();
 }
 

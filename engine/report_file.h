@@ -5,8 +5,7 @@
 //
 // The report's folder is opened once, when its name is accepted: every
 // later step happens in that folder, whatever is renamed or swapped on the
-// way to it meanwhile. (Windows has no such calls: there the folder is kept
-// as its absolute path.)
+// way to it meanwhile, where the system can hold a folder so (os_file.h).
 #pragma once
 
 #include <filesystem>
@@ -46,12 +45,13 @@ public:
     // it can; then the file is open.
     std::optional<std::string> open(const std::string& name);
 
-    // Sends the report to the descriptor `fd`, which is already open
-    // (standard output), in place of a file: each write goes straight to it
-    // and commit() has nothing left to do. Messages call it `name`.
-    void openStream(int fd, std::string name);
+    // Sends the report to `stream`, which is already open (standard output)
+    // and stays open while the report is written, in place of a file: each
+    // write goes straight to it and commit() has nothing left to do.
+    // Messages call it `name`.
+    void openStream(const os::File& stream, std::string name);
 
-    bool isOpen() const { return static_cast<bool>(temp_) || stream_ >= 0; }
+    bool isOpen() const { return static_cast<bool>(temp_) || stream_ != nullptr; }
 
     // Adds text to the report. Throws FileError when it cannot be written.
     // Each call writes to the file: callers hand over large blocks.
@@ -87,8 +87,8 @@ private:
     std::filesystem::path base_;        // the report's name in folder_
     std::optional<unsigned> mode_;      // the earlier report's permissions
     std::filesystem::path tempName_;    // in folder_; empty while the file has no name
-    os::FileHandle temp_;
-    int stream_ = -1; // not owned
+    os::File temp_;
+    const os::File* stream_ = nullptr; // not owned
 };
 
 } // namespace varnolo

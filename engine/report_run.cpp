@@ -9,7 +9,7 @@
 
 #include "engine/file_error.h"
 #include "engine/names.h"
-#include "engine/native_path.h"
+#include "engine/os_names.h"
 #include "engine/record_reader.h"
 #include "engine/report_layout.h"
 
@@ -27,8 +27,8 @@ struct GameFiles {
 
 GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
 {
-    RecordReader levels = RecordReader::open(nativePath(levelFile), "level file");
-    const std::filesystem::path scoreFile = locateScoreFile(nativePath(names.scoreFile));
+    RecordReader levels = RecordReader::open(os::nativePath(levelFile), "level file");
+    const std::filesystem::path scoreFile = locateScoreFile(os::nativePath(names.scoreFile));
     RecordReader scores =
         scoreFile.empty() ? RecordReader::absent() : RecordReader::open(scoreFile, "score file");
     return {std::move(levels), std::move(scores)};
@@ -36,7 +36,7 @@ GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
 
 ReadFiles readFilesOf(const GameFiles& files, const DerivedNames& names)
 {
-    ReadFiles read{{files.levels.id()}, nativePath(names.scoreFile)};
+    ReadFiles read{{files.levels.id()}, os::nativePath(names.scoreFile)};
     if (files.scores.isPresent())
         read.open.push_back(files.scores.id());
     return read;

@@ -6,12 +6,10 @@
 
 #include <algorithm>
 
-#ifdef _WIN32
-#include <filesystem>
-
-#include <windows.h>
-#include <shellapi.h>
-#endif
+#include "engine/os_drives.h"
+#include "engine/os_names.h"
+#include "windows/ansi_text.h"
+#include "windows/name_text.h"
 
 namespace varnolo {
 
@@ -32,12 +30,7 @@ bool liesIn(const QString& folder, const QString& root)
 {
     if (root == u'/')
         return folder.startsWith(u'/');
-    const Qt::CaseSensitivity sense =
-#ifdef _WIN32
-        Qt::CaseInsensitive;
-#else
-        Qt::CaseSensitive;
-#endif
+    const Qt::CaseSensitivity sense = os::namesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (!folder.startsWith(root, sense))
         return false;
     return folder.size() == root.size() || root.endsWith(u'/') || folder[root.size()] == u'/';
@@ -45,10 +38,14 @@ bool liesIn(const QString& folder, const QString& root)
 
 } // namespace
 
-#ifdef _WIN32
-
 QStringList driveRoots()
 {
+    if (os::volumesMountInFolders()) {
+        QList<Volume> volumes;
+        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+            volumes.append({volume.rootPath(), volume.fileSystemType()});
+        return browsableRoots(volumes);
+    }
     QStringList roots;
     for (const QFileInfo& drive : QDir::drives())
         roots.append(drive.filePath());
@@ -57,51 +54,15 @@ QStringList driveRoots()
 
 QString driveName(const QString& root)
 {
-    SHFILEINFOW info{};
-    const std::wstring path = QDir::toNativeSeparators(root).toStdWString();
-    if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME) && info.szDisplayName[0])
-        return QString::fromWCharArray(info.szDisplayName);
-    return QDir::toNativeSeparators(root);
+    const std::u16string name = os::driveName(pathOfName(QFile::encodeName(root)));
+    return name.empty() ? QDir::toNativeSeparators(root) : qtText(name);
 }
 
 QByteArray driveCurrentFolder(const QString& root)
 {
-    // "C:" alone names the drive's current directory; a root that is no
-    // drive letter has none.
-    if (root.size() != 3 || root[1] != u':')
-        return QFile::encodeName(root);
-    std::error_code error;
-    const std::filesystem::path folder =
-        std::filesystem::absolute(std::filesystem::path(root.left(2).toStdWString()), error);
-    if (error)
-        return QFile::encodeName(root);
-    QString shown = QString::fromStdWString(folder.generic_wstring());
-    if (shown.size() > 3 && shown.endsWith(u'/'))
-        shown.chop(1);
-    return shown.toLocal8Bit();
+    const std::filesystem::path folder = os::driveCurrentFolder(pathOfName(QFile::encodeName(root)));
+    return folder.empty() ? QFile::encodeName(root) : nameBytesOf(folder);
 }
-
-#else
-
-QStringList driveRoots()
-{
-    QList<Volume> volumes;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        volumes.append({volume.rootPath(), volume.fileSystemType()});
-    return browsableRoots(volumes);
-}
-
-QString driveName(const QString& root)
-{
-    return root;
-}
-
-QByteArray driveCurrentFolder(const QString& root)
-{
-    return QFile::encodeName(root);
-}
-
-#endif
 
 QStringList browsableRoots(const QList<Volume>& volumes)
 {
@@ -111,9 +72,7 @@ QStringList browsableRoots(const QList<Volume>& volumes)
             roots.append(volume.root);
     }
     std::sort(roots.begin(), roots.end());
-#ifndef _WIN32
     roots.prepend(QStringLiteral("/"));
-#endif
     return roots;
 }
 

@@ -25,8 +25,8 @@ QString driveName(const QString& root);
 // which Windows keeps for each drive; elsewhere its root.
 QByteArray driveCurrentFolder(const QString& root);
 
-// The roots of `volumes` worth browsing, each once and sorted; on systems
-// other than Windows "/" comes first.
+// The roots worth browsing on a system whose volumes are mounted in folders
+// under "/": "/" first, then those of `volumes`, each once and sorted.
 QStringList browsableRoots(const QList<Volume>& volumes);
 
 // The root among `roots` that holds `folder`: the longest one it lies in.

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ansi_text.h"
+#include "windows/ansi_text.h"
 #include "windows/controls.h"
 
 namespace varnolo {

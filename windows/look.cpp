@@ -1,6 +1,7 @@
 #include "windows/look.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -12,9 +13,10 @@ QFont designFont(const Look& look)
     font.setFamilies(
         {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
-#ifdef _WIN32
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-#endif
+    // Windows' own font engine, behind Qt's "windows" platform, draws the
+    // captions' capital I only where fonts are hinted vertically alone.
+    if (QGuiApplication::platformName() == u"windows")
+        font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setPointSizeF(look.points);
     font.setBold(look.bold);
     font.setUnderline(look.underline);

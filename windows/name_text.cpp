@@ -1,9 +1,11 @@
 #include "windows/name_text.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
+
+#include "engine/os_names.h"
+#include "windows/ansi_text.h"
 
 namespace varnolo {
 
@@ -14,21 +16,7 @@ QString readablePart(QByteArrayView part)
     // Most names are plain ASCII, which reads the same in every code page.
     if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return QString::fromLatin1(part);
-#ifdef _WIN32
-    // The bytes Windows' narrow calls take: the ANSI code page.
-    return QString::fromLocal8Bit(part);
-#endif
-    // Stateless: a sequence cut off at the end is an error, not bytes kept
-    // back for more input.
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-    QString text = utf8(part);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder codePage("windows-1252");
-    if (!codePage.isValid())
-        codePage = QStringDecoder(QStringConverter::Latin1);
-    return codePage(part);
+    return qtText(os::nameText(std::string_view(part.data(), static_cast<std::size_t>(part.size()))));
 }
 
 } // namespace
@@ -44,6 +32,17 @@ QString readableName(QByteArrayView bytes)
         text += u'/';
         start = slash + 1;
     }
+}
+
+std::filesystem::path pathOfName(QByteArrayView bytes)
+{
+    return os::nativePath(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+}
+
+QByteArray nameBytesOf(const std::filesystem::path& path)
+{
+    const auto generic = path.generic_string<std::filesystem::path::value_type>();
+    return QByteArray::fromStdString(os::nameBytes(os::NameView(generic)));
 }
 
 QByteArray typedNameBytes(const QString& shown, const ListedName& picked)

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <filesystem>
+
 namespace varnolo {
 
 struct ListedName {
@@ -13,10 +15,16 @@ struct ListedName {
     QString text; // readableName(bytes)
 };
 
-// A file name or path as text: on Windows in the ANSI code page; elsewhere
-// each part between slashes as UTF-8 when it is valid UTF-8, otherwise in
-// the game's code page, Windows-1252 ("\xE9t\xE9.lvl" shows as "été.lvl").
+// A file name or path as text, each part between slashes as the system's
+// names read (os::nameText): on Windows in the ANSI code page; elsewhere as
+// UTF-8 when it is valid UTF-8, otherwise in the game's code page,
+// Windows-1252 ("\xE9t\xE9.lvl" shows as "été.lvl").
 QString readableName(QByteArrayView bytes);
+
+// Between a name's bytes and the system's own name, as the engine opens it;
+// the windows split names at '/', on Windows too.
+std::filesystem::path pathOfName(QByteArrayView bytes);
+QByteArray nameBytesOf(const std::filesystem::path& path);
 
 // The bytes of the name a text box shows: `picked`'s own while the box
 // still shows its text, otherwise those of the text (typed by the user).

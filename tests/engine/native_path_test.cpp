@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/native_path.h"
 #include "engine/os_file.h"
 #include "engine/report_run.h"
 #include "support/current_folder.h"
@@ -81,15 +80,15 @@ TEST(CreateNew, NeverOpensAFileThatIsThere)
     os::Folder folder;
     ASSERT_TRUE(folder.open(dir.path()));
     errno = 0;
-    os::FileHandle there(os::createNewIn(folder, "there"));
+    os::File there = os::createNewIn(folder, "there");
     EXPECT_FALSE(there);
     EXPECT_EQ(errno, EEXIST);
     there.close();
     EXPECT_EQ(dir.read("there"), "kept");
 
-    os::FileHandle file(os::createNewIn(folder, "new"));
+    os::File file = os::createNewIn(folder, "new");
     ASSERT_TRUE(file);
-    EXPECT_EQ(os::writeSome(file.fd(), "a\r\nb\n", 5), 5);
+    EXPECT_EQ(os::writeSome(file, "a\r\nb\n", 5), 5);
     file.close();
     EXPECT_EQ(dir.read("new"), "a\r\nb\n"); // binary: line ends as written
 }

@@ -1,66 +1,25 @@
-#include "engine/interrupt_cleanup.h"
+// The interrupt cleanup on POSIX: the handler removes the unfinished file
+// from its folder's descriptor, with async-signal-safe calls only.
+#include "engine/os_interrupt.h"
 
 #include <array>
 #include <atomic>
 #include <csignal>
 #include <cstring>
-
-#ifdef _WIN32
-#include <io.h>
-#else
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
-#endif
 
-namespace varnolo {
+namespace varnolo::os {
 
 namespace {
 
-#ifdef _WIN32
-using NameChar = wchar_t;
-#else
-using NameChar = char;
-#endif
+constexpr int interrupts[] = {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 
 // Written only while `armed` is 0; the handler reads them only when it is 1.
-std::array<NameChar, 8192> unfinished{};
-#ifndef _WIN32
+std::array<char, 8192> unfinished{};
 int unfinishedFolder = -1; // the folder `unfinished` is in
-#endif
 volatile std::sig_atomic_t armed = 0;
-
-void removeUnfinished()
-{
-    if (!armed)
-        return;
-#ifdef _WIN32
-    ::_wunlink(unfinished.data());
-#else
-    ::unlinkat(unfinishedFolder, unfinished.data(), 0);
-#endif
-}
-
-#ifdef _WIN32
-
-constexpr int interrupts[] = {SIGINT, SIGTERM};
-
-// Only async-signal-safe calls: unlink, signal and raise.
-extern "C" void removeUnfinishedAndEnd(int signal)
-{
-    removeUnfinished();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void catchInterrupt(int signal)
-{
-    std::signal(signal, removeUnfinishedAndEnd);
-}
-
-#else
-
-constexpr int interrupts[] = {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 
 pthread_t mainThread;
 volatile std::sig_atomic_t mainThreadKnown = 0;
@@ -75,7 +34,8 @@ extern "C" void removeUnfinishedAndEnd(int signal)
         ::pthread_kill(mainThread, signal);
         return;
     }
-    removeUnfinished();
+    if (armed)
+        ::unlinkat(unfinishedFolder, unfinished.data(), 0);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -101,44 +61,7 @@ void catchInterrupt(int signal)
     ::sigaction(signal, &action, nullptr);
 }
 
-void ignoreFileSizeLimit()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
-#endif
-
 } // namespace
-
-#ifdef _WIN32
-
-void installInterruptCleanup()
-{
-    for (int signal : interrupts)
-        catchInterrupt(signal);
-}
-
-void takeInterruptsHere()
-{}
-
-bool setUnfinishedFile(const os::Folder& folder, const std::filesystem::path& name)
-{
-    clearUnfinishedFile();
-    const std::wstring path = (folder.path() / name).native();
-    if (path.size() >= unfinished.size())
-        return false;
-    std::memcpy(unfinished.data(), path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    armed = 1;
-    return true;
-}
-
-void holdingInterrupts(const std::function<void()>& step)
-{
-    step();
-}
-
-#else
 
 void installInterruptCleanup()
 {
@@ -149,7 +72,7 @@ void installInterruptCleanup()
     mainThreadKnown = 1;
     for (int signal : interrupts)
         catchInterrupt(signal);
-    ignoreFileSizeLimit();
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void takeInterruptsHere()
@@ -158,17 +81,23 @@ void takeInterruptsHere()
     ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-bool setUnfinishedFile(const os::Folder& folder, const std::filesystem::path& name)
+bool setUnfinishedFile(const Folder& folder, const std::filesystem::path& name)
 {
     clearUnfinishedFile();
     const std::string& text = name.native();
     if (text.size() >= unfinished.size())
         return false;
     std::memcpy(unfinished.data(), text.c_str(), text.size() + 1);
-    unfinishedFolder = folder.fd();
+    unfinishedFolder = static_cast<int>(folder.native().handle);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     armed = 1;
     return true;
+}
+
+void clearUnfinishedFile()
+{
+    armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 void holdingInterrupts(const std::function<void()>& step)
@@ -182,12 +111,4 @@ void holdingInterrupts(const std::function<void()>& step)
     step();
 }
 
-#endif
-
-void clearUnfinishedFile()
-{
-    armed = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-}
-
-} // namespace varnolo
+} // namespace varnolo::os

@@ -1,6 +1,10 @@
-#include "app/windows_date_time.h"
-
+// The footer's date and time now as Windows renders them in the user's own
+// formats, which Qt's locale does not follow: the short date, a blank, the
+// long time ("1/2/2004 3:04:05 PM" in US English), in the ANSI code page.
 #include <windows.h>
+
+#include "app/footer_date.h"
+#include "engine/code_page.h"
 
 namespace varnolo {
 
@@ -17,32 +21,21 @@ std::wstring rendered(Render render)
     return text;
 }
 
-std::string toAnsiCodePage(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::string bytes(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                        nullptr);
-    return bytes;
-}
-
 } // namespace
 
-std::string windowsDateTimeNow()
+std::string footerDateTimeNow()
 {
     SYSTEMTIME now;
     GetLocalTime(&now);
     const std::wstring date = rendered([&](wchar_t* buffer, int size) {
-        return GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, buffer, size, nullptr);
+        return GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, buffer, size,
+                               nullptr);
     });
     const std::wstring time = rendered([&](wchar_t* buffer, int size) {
         return GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, buffer, size);
     });
-    return toAnsiCodePage(date + L' ' + time);
+    const std::wstring text = date + L' ' + time;
+    return toCodePage(std::u16string(text.begin(), text.end()));
 }
 
 } // namespace varnolo

@@ -1,11 +1,12 @@
-// Text typed by the user, as the bytes the game's files hold: the Windows
-// ANSI code page (Windows-1252 where the system has no such code page).
+// Text typed by the user, as the bytes the game's files hold: the engine's
+// code page (code_page.h) for Qt's text.
 #pragma once
 
 #include <QString>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace varnolo {
 
@@ -16,5 +17,10 @@ QString fromAnsi(const std::string& bytes);
 
 // The first character of `text` that the code page cannot hold, if any.
 std::optional<QString> firstUnwritable(const QString& text);
+
+// Between Qt's text and the engine's UTF-16, unit for unit: a byte-order
+// mark at the start stays a character.
+QString qtText(std::u16string_view text);
+std::u16string_view utf16Of(const QString& text);
 
 } // namespace varnolo

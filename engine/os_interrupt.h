@@ -3,11 +3,14 @@
 // A program calls installInterruptCleanup() at the start of main, before any
 // other thread starts, and takeInterruptsHere() once its libraries have
 // started theirs. From then on the signals that end a program by default
-// (TERM, INT, HUP, ALRM, USR1, USR2, VTALRM, PROF) first remove the
-// unfinished file, if one is named, and then end the program as they would
-// have; a signal that was ignored at the start stays ignored. And a
-// file-size limit makes writes fail (so the report says why) instead of
-// ending the program.
+// (on POSIX TERM, INT, HUP, ALRM, USR1, USR2, VTALRM, PROF; on Windows INT
+// and TERM) first remove the unfinished file, if one is named, and then end
+// the program as they would have; a signal that was ignored at the start
+// stays ignored. And a file-size limit makes writes fail (so the report says
+// why) instead of ending the program.
+//
+// Each system implements it in its own file (os_interrupt_posix.cpp,
+// os_interrupt_windows.cpp).
 #pragma once
 
 #include <filesystem>
@@ -15,7 +18,7 @@
 
 #include "engine/os_file.h"
 
-namespace varnolo {
+namespace varnolo::os {
 
 // Installs the handlers and holds the signals back in the calling thread,
 // and so in every thread started from it.
@@ -28,11 +31,11 @@ void takeInterruptsHere();
 // Names the file that an interrupt should remove: `name` in `folder`, which
 // must stay open until clearUnfinishedFile(). False (and nothing named) when
 // the name is too long to keep.
-bool setUnfinishedFile(const os::Folder& folder, const std::filesystem::path& name);
+bool setUnfinishedFile(const Folder& folder, const std::filesystem::path& name);
 void clearUnfinishedFile();
 
 // Runs `step` with the interrupts held back, so that a file is created and
 // named for removal as one step.
 void holdingInterrupts(const std::function<void()>& step);
 
-} // namespace varnolo
+} // namespace varnolo::os

@@ -1,0 +1,256 @@
+// Every file call of a report run failed in turn, with each error that call
+// can meet, on this system's own implementation of the calls: whatever
+// fails, the game files keep their bytes, and the run either writes the
+// whole, right report and ends with status 0, or ends with status 1 and a
+// one-line message, the earlier report as it was; nothing else is left in
+// the folder.
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/os_calls.h"
+#include "engine/report_run.h"
+#include "support/failing_calls.h"
+#include "support/fake_desktop.h"
+#include "support/game_records.h"
+#include "support/row_name.h"
+#include "support/temp_folder.h"
+
+namespace varnolo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FailingCalls;
+using testing::FakeDesktop;
+using testing::PrintTo;
+using testing::TempDir;
+
+// The errors each call can meet: a read or write error, a full disk, a
+// refusal (of a link, a rename, a removal), a name taken, and those that
+// say a system or file system has no such call. (A name that is not there
+// is no failure of the file that is: ENOENT only where it is one.)
+const std::map<std::string, std::vector<int>> errorsOf = {
+    {"openFolder", {ENOENT, EACCES}},
+    {"describeFolder", {EIO}},
+    {"describeName", {EACCES, EIO}},
+    {"describeIn", {EACCES, EIO}},
+    {"readLinkIn", {EIO}},
+    {"listFolder", {EACCES, EIO}},
+    {"canWriteIn", {EACCES, EROFS}},
+    {"createUnnamedIn", {EOPNOTSUPP, EISDIR, EACCES, ENOSPC}},
+    {"nameUnnamedIn", {EEXIST, ENOENT, EACCES, EPERM, ENOSPC}},
+    {"createNewIn", {EEXIST, EACCES, ENOSPC}},
+    {"renameIn", {EACCES, EPERM, EBUSY, ENOSPC}},
+    {"removeIn", {EACCES, EPERM, EBUSY}},
+    {"openForReading", {ENOENT, EACCES, EIO}},
+    {"makeBlocking", {EIO}},
+    {"describe", {EIO}},
+    {"readSomeAt", {EIO}},
+    {"writeSome", {EIO, ENOSPC, EFBIG}},
+    {"setMode", {EPERM}},
+    {"flush", {EIO, ENOSPC}},
+    {"closeFile", {EIO, ENOSPC}},
+};
+
+TEST(FailingCalls, EveryCallHasItsErrors)
+{
+    for (const std::string& entry : testing::failingEntries())
+        EXPECT_TRUE(errorsOf.contains(entry)) << entry;
+}
+
+enum class Commit {
+    NewName,        // no file of the report's name
+    Replacing,      // an earlier report of that name
+    NewNamedTemp,   // a new name, where unnamed files are refused
+    ReplacingNamed, // an earlier report, where unnamed files are refused
+    StandardOutput, // the report goes to an open file
+};
+
+struct CommitCase {
+    const char* name;
+    Commit commit;
+    bool longLayout;
+};
+
+bool replaces(Commit commit)
+{
+    return commit == Commit::Replacing || commit == Commit::ReplacingNamed;
+}
+
+bool namedTemp(Commit commit)
+{
+    return commit == Commit::NewNamedTemp || commit == Commit::ReplacingNamed;
+}
+
+// Sends the report to `stream` when it has one.
+class StreamDesktop : public FakeDesktop {
+public:
+    const os::File* stream = nullptr;
+    void askReportFile(ReportFile& report) override
+    {
+        if (!stream)
+            return FakeDesktop::askReportFile(report);
+        calls.push_back("report file");
+        report.openStream(*stream, "standard output");
+    }
+};
+
+// How a run ended, as varnolo-report ends it: a status and its messages.
+struct Outcome {
+    std::optional<int> status;
+    std::vector<std::string> messages;
+};
+
+const std::string earlierReport = "earlier report\r\n";
+
+class EveryCallFailed : public ::testing::TestWithParam<CommitCase> {
+protected:
+    void SetUp() override
+    {
+        // Two blocks of levels, so that the run reads and writes more than once.
+        std::vector<testing::Level> levels;
+        std::vector<testing::Score> scores;
+        for (std::size_t n = 0; n <= ReportRun::recordsPerBlock; ++n) {
+            levels.push_back({.title = "Level " + std::to_string(n), .author = "An author"});
+            scores.push_back(
+                {static_cast<std::uint16_t>(n % 500), static_cast<std::uint16_t>(n % 70), "ABC"});
+        }
+        dir.write("LEVELS.LVL", testing::levelFile(levels));
+        dir.write("LEVELS.GHS", testing::scoreFile(scores));
+        level = dir.read("LEVELS.LVL");
+        score = dir.read("LEVELS.GHS");
+    }
+
+    // One run, with the calls of `calls` failing as it was told; the
+    // folder as the case starts.
+    Outcome run(FailingCalls& calls)
+    {
+        const Commit commit = GetParam().commit;
+        std::error_code ignored;
+        fs::remove(dir / "report.txt", ignored);
+        if (replaces(commit))
+            dir.write("report.txt", earlierReport);
+        fs::remove(out / "stdout", ignored);
+        os::File stream;
+        StreamDesktop desktop;
+        // The stream is the test's own: its calls do not count.
+        if (commit == Commit::StandardOutput) {
+            os::Folder folder;
+            EXPECT_TRUE(os::systemCalls().openFolder(nullptr, out.path(), folder));
+            stream = os::systemCalls().createNewIn(folder, "stdout");
+            EXPECT_TRUE(stream);
+            desktop.stream = &stream;
+        }
+        desktop.filter = [](Module1& module) {
+            FilterDialogValues values = initialFilterValues();
+            values.optLong = GetParam().longLayout;
+            module.commit(values);
+            return FilterAnswer::Continue;
+        };
+        if (namedTemp(commit))
+            calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+        const auto problem = testing::runReport(dir.path(), desktop, "LEVELS.LVL");
+        if (stream)
+            os::systemCalls().closeFile(stream.release());
+        Outcome outcome;
+        if (problem || desktop.reportProblem) {
+            outcome.status = 1;
+            outcome.messages.push_back(problem ? *problem : *desktop.reportProblem);
+        } else {
+            outcome.status = desktop.endStatus;
+        }
+        outcome.messages.insert(outcome.messages.end(), desktop.errors.begin(), desktop.errors.end());
+        return outcome;
+    }
+
+    // The report the run wrote, if any.
+    std::optional<std::string> report() const
+    {
+        const fs::path written =
+            GetParam().commit == Commit::StandardOutput ? out / "stdout" : dir / "report.txt";
+        if (!fs::exists(written))
+            return std::nullopt;
+        return testing::readFile(written);
+    }
+
+    TempDir dir;
+    TempDir out; // where standard output goes
+    std::string level;
+    std::string score;
+};
+
+TEST_P(EveryCallFailed, LosesNothing)
+{
+    std::vector<std::string> made;
+    std::string expected;
+    {
+        FailingCalls counted;
+        const Outcome outcome = run(counted);
+        ASSERT_EQ(outcome.status, 0);
+        ASSERT_TRUE(outcome.messages.empty()) << outcome.messages[0];
+        made = counted.made();
+        expected = report().value_or("");
+        ASSERT_TRUE(expected.ends_with(
+            "Number of levels: 2049 of 2049.  Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n"))
+            << expected.substr(expected.size() - std::min<std::size_t>(expected.size(), 200));
+    }
+    const bool toFile = GetParam().commit != Commit::StandardOutput;
+    std::vector<std::string> kept{"LEVELS.GHS", "LEVELS.LVL"};
+    if (toFile)
+        kept.push_back("report.txt");
+
+    for (std::size_t n = 1; n <= made.size(); ++n) {
+        for (const int error : errorsOf.at(made[n - 1])) {
+            std::ostringstream trace;
+            trace << "call " << n << ", " << made[n - 1] << ", failing with " << std::strerror(error);
+            SCOPED_TRACE(trace.str());
+            Outcome outcome;
+            {
+                FailingCalls calls;
+                calls.failCall(n, error);
+                outcome = run(calls);
+            }
+            EXPECT_EQ(dir.read("LEVELS.LVL"), level);
+            EXPECT_EQ(dir.read("LEVELS.GHS"), score);
+            const std::optional<std::string> written = report();
+            if (outcome.status == 0) {
+                EXPECT_TRUE(outcome.messages.empty()) << outcome.messages[0];
+                EXPECT_TRUE(written == expected) << "the report is not the whole, right one";
+                EXPECT_EQ(dir.names(), kept);
+            } else {
+                EXPECT_EQ(outcome.status, 1);
+                ASSERT_EQ(outcome.messages.size(), 1u);
+                EXPECT_TRUE(outcome.messages[0].starts_with("Cannot ")) << outcome.messages[0];
+                EXPECT_EQ(outcome.messages[0].find('\n'), std::string::npos) << outcome.messages[0];
+                if (toFile) {
+                    EXPECT_EQ(written,
+                              replaces(GetParam().commit) ? std::optional(earlierReport) : std::nullopt);
+                    const std::vector<std::string> left{"LEVELS.GHS", "LEVELS.LVL"};
+                    EXPECT_EQ(dir.names(), replaces(GetParam().commit) ? kept : left);
+                } else {
+                    EXPECT_EQ(dir.names(), kept);
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commits, EveryCallFailed,
+                         ::testing::Values(CommitCase{"NewName", Commit::NewName, true},
+                                           CommitCase{"NewNameShort", Commit::NewName, false},
+                                           CommitCase{"Replacing", Commit::Replacing, true},
+                                           CommitCase{"ReplacingShort", Commit::Replacing, false},
+                                           CommitCase{"NewNamedTemp", Commit::NewNamedTemp, true},
+                                           CommitCase{"ReplacingNamedTemp", Commit::ReplacingNamed, true},
+                                           CommitCase{"ReplacingNamedTempShort", Commit::ReplacingNamed,
+                                                      false},
+                                           CommitCase{"StandardOutput", Commit::StandardOutput, true},
+                                           CommitCase{"StandardOutputShort", Commit::StandardOutput, false}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace varnolo

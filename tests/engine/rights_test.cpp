@@ -1,0 +1,213 @@
+// The report's permissions, and what a user without rights meets: rights
+// missing on the game files, the folder or an earlier report, and a folder
+// that lets nothing be removed.
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <regex>
+
+#include "run_fixture.h"
+#include "support/failing_calls.h"
+
+namespace varnolo {
+namespace {
+
+#ifndef _WIN32 // POSIX modes and rights, and chattr
+struct ModeCase {
+    const char* name;
+    std::optional<fs::perms> earlier; // the earlier report's mode, if there is one
+    mode_t umask;
+    fs::perms expected;
+    TempFiles temps;
+};
+
+class ReportMode : public ::testing::TestWithParam<ModeCase> {};
+
+// A replaced report has the earlier one's permissions from its first byte,
+// so that a report meant to be private never is readable by others; never
+// its setuid, setgid or sticky bits. A new one has the mode of a new file.
+TEST_P(ReportMode, IsTheEarlierReportsPermissionsOrANewFilesMode)
+{
+    TempDir dir;
+    const ModeCase& c = GetParam();
+    if (c.earlier) {
+        dir.write("report.txt", "earlier");
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown((dir / "report.txt").c_str(), nobody, nobody),
+                      0); // set-user-ID of another user
+        }
+        fs::permissions(dir / "report.txt", *c.earlier);
+    }
+    const mode_t savedUmask = ::umask(c.umask);
+    ReportFile report({}, c.temps);
+    const auto problem = report.open((dir / "report.txt").string());
+    ::umask(savedUmask);
+    ASSERT_EQ(problem, std::nullopt);
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename() != "report.txt") {
+            EXPECT_EQ(entry.status().permissions(), c.expected) << entry.path();
+        }
+    }
+    report.write("new");
+    report.commit();
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(fs::status(dir / "report.txt").permissions(), c.expected);
+    EXPECT_EQ(dir.read("report.txt"), "new");
+}
+
+constexpr fs::perms rw_r_____ = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+constexpr fs::perms rw_r__r__ = rw_r_____ | fs::perms::others_read;
+constexpr fs::perms rw_______ = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms everyBit =
+    fs::perms::all | fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportMode,
+    ::testing::Values(
+        ModeCase{"ReplacedKeepsItsMode", rw_r_____, 022, rw_r_____, TempFiles::PreferUnnamed},
+        ModeCase{"ReplacedKeepsItsModeNamed", rw_r_____, 022, rw_r_____, TempFiles::Named},
+        ModeCase{"ReplacedDropsSetIdAndSticky", everyBit, 022, fs::perms::all, TempFiles::PreferUnnamed},
+        ModeCase{"ReplacedDropsSetIdAndStickyNamed", everyBit, 022, fs::perms::all, TempFiles::Named},
+        ModeCase{"NewUnderUmask022", std::nullopt, 022, rw_r__r__, TempFiles::PreferUnnamed},
+        ModeCase{"NewUnderUmask022Named", std::nullopt, 022, rw_r__r__, TempFiles::Named},
+        ModeCase{"NewUnderUmask077", std::nullopt, 077, rw_______, TempFiles::PreferUnnamed}),
+    [](const auto& info) { return info.param.name; });
+
+// What a user without rights meets. The cases run as nobody, so that they
+// run as root too; the rights taken are taken from everyone.
+
+constexpr fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms enterOnly = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+struct AccessCase {
+    const char* name;
+    std::function<void(const TempDir&)> prepare;
+    fs::perms folderRights = fs::perms::all;
+    std::string expected; // FOLDER stands for the folder's path
+};
+
+class WithoutAccess : public RunFixture, public ::testing::WithParamInterface<AccessCase> {};
+
+TEST_P(WithoutAccess, IsReportedAndWritesNothing)
+{
+    GetParam().prepare(dir);
+    const auto before = dir.names();
+    fs::permissions(dir.path(), GetParam().folderRights);
+    const std::string problem = inChild(
+        [&] {
+            const auto problem = run();
+            return problem ? *problem : desktop.reportProblem.value_or("no problem");
+        },
+        true);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    std::string expected = GetParam().expected;
+    if (const auto at = expected.find("FOLDER"); at != std::string::npos)
+        expected.replace(at, 6, dir.path().string());
+    EXPECT_EQ(problem, expected);
+    EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WithoutAccess,
+    ::testing::Values(
+        AccessCase{"LevelFile",
+                   [](const TempDir& dir) { fs::permissions(dir / "LEVELS.LVL", fs::perms::none); },
+                   fs::perms::all, "Cannot open the level file \"LEVELS.LVL\": Permission denied."},
+        AccessCase{"ScoreFile",
+                   [](const TempDir& dir) { fs::permissions(dir / "LEVELS.GHS", fs::perms::none); },
+                   fs::perms::all, "Cannot open the score file \"LEVELS.GHS\": Permission denied."},
+        AccessCase{
+            "FolderThatCannotBeListed",
+            [](const TempDir& dir) { fs::rename(dir / "LEVELS.GHS", dir / "levels.ghs"); }, enterOnly,
+            "Cannot look for the score file \"LEVELS.GHS\" in the folder \"FOLDER\": Permission denied."},
+        AccessCase{"FolderThatCannotBeWritten", [](const TempDir&) {}, readOnly | enterOnly,
+                   "Cannot create the report file \"report.txt\": Permission denied."},
+        AccessCase{"EarlierReportThatCannotBeWritten",
+                   [](const TempDir& dir) {
+                       dir.write("report.txt", "earlier");
+                       fs::permissions(dir / "report.txt", readOnly);
+                   },
+                   fs::perms::all, "Cannot create the report file \"report.txt\": Permission denied."}),
+    [](const auto& info) { return info.param.name; });
+
+// A folder that takes new names but lets none be removed (chattr +a).
+class AppendOnlyFolder : public RunFixture {
+protected:
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        const std::string command = "chattr +a '" + dir.path().string() + "' 2>/dev/null";
+        appendOnly = std::system(command.c_str()) == 0;
+    }
+    void TearDown() override
+    {
+        const std::string command = "chattr -a '" + dir.path().string() + "' 2>/dev/null";
+        if (appendOnly && std::system(command.c_str()) != 0)
+            ADD_FAILURE() << "the folder stays append-only";
+        RunFixture::TearDown();
+    }
+
+    bool appendOnly = false;
+};
+
+TEST_F(AppendOnlyFolder, TakesANewReport)
+{
+    if (!appendOnly)
+        GTEST_SKIP() << "no append-only folder here (chattr +a needs root and a file system that has them)";
+    if (!unnamedFileIn(dir))
+        GTEST_SKIP() << "this file system has no unnamed files";
+    EXPECT_EQ(outcome(run()), "status 0");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+    EXPECT_TRUE(isTheFullReport(dir.read("report.txt")));
+}
+
+struct StuckCase {
+    const char* name;
+    bool replacing;
+    bool unnamedFiles;
+};
+
+class AppendOnlyFolderStuck : public AppendOnlyFolder, public ::testing::WithParamInterface<StuckCase> {};
+
+// A hidden file that cannot be removed is named in the message.
+TEST_P(AppendOnlyFolderStuck, NamesTheFileItLeaves)
+{
+    if (!appendOnly)
+        GTEST_SKIP() << "no append-only folder here (chattr +a needs root and a file system that has them)";
+    if (GetParam().replacing) {
+        ::system(("chattr -a '" + dir.path().string() + "'").c_str());
+        writeEarlierReport();
+        ::system(("chattr +a '" + dir.path().string() + "'").c_str());
+    }
+    testing::FailingCalls calls;
+    if (!GetParam().unnamedFiles)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    const std::string result = outcome(run());
+    const std::regex expected(
+        "status 1\nCannot write the report file \"report.txt\": Operation not permitted\\. "
+        "The unfinished report \"(\\.varnolo-[0-9]{6}\\.part)\" could not be removed: "
+        "Operation not permitted\\.");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(result, match, expected)) << result;
+    std::vector<std::string> names{"LEVELS.GHS", "LEVELS.LVL", match[1]};
+    if (GetParam().replacing)
+        names.push_back("report.txt");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dir.names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyFolderStuck,
+                         ::testing::Values(StuckCase{"Replacing", true, true},
+                                           StuckCase{"NewWithoutUnnamedFiles", false, false}),
+                         [](const auto& info) { return info.param.name; });
+#endif
+
+} // namespace
+} // namespace varnolo
