@@ -9,7 +9,8 @@
 # make package-windows  the Windows installer and zip in $(BUILD_WINDOWS), checked under Wine
 # make web    Emscripten and Chromium (once), then the one-file web page
 #             $(BUILD_WEB)/web/varnolo.html
-# make test-web  the page driven in headless Chromium, its reports against varnolo-report's
+# make test-web  the page's files in memory, and the page driven in headless Chromium,
+#             its reports against varnolo-report's
 # make bench-web  the real level set's report in the page against varnolo-report's time
 #
 # Each builds with a preset of CMakePresets.json: default, sanitize, fuzz,
@@ -117,8 +118,10 @@ web: deps-web
 	cmake --preset web $(CMAKE_ARGS)
 	cmake --build --preset web -j $(JOBS)
 
-# The page's reports are checked against varnolo-report's, built here.
+# The engine's files in memory are tested under Node.js; the page's
+# reports are checked against varnolo-report's, built here.
 test-web: web deps-run build
+	ctest --preset web
 	cd web && VARNOLO_REPORT=$(CURDIR)/$(BUILD)/app/varnolo-report \
 	  VARNOLO_PAGE=$(CURDIR)/$(BUILD_WEB)/web/varnolo.html node --test test/*.test.js
 

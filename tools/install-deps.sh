@@ -35,9 +35,10 @@ windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest
 package_windows_packages=(nsis xvfb xauth xdotool)
 
 # The web page is built with Debian's Emscripten and tested in Debian's
-# Chromium, driven by puppeteer-core from npm. Emscripten brings Node.js;
+# Chromium, driven by puppeteer-core from npm; its engine's files in memory
+# with GoogleTest, built from Debian's sources. Emscripten brings Node.js;
 # npm comes with it where Node.js is not Debian's own.
-web_packages=(cmake make emscripten chromium)
+web_packages=(cmake make emscripten chromium googletest)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 
 mode=${1:-run}

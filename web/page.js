@@ -1,45 +1,19 @@
 // The page's script: the four windows' jobs on one page, around the engine
 // compiled to WebAssembly (createVarnolo, the module's script above).
 //
-// The files the user gives are kept in memory and put into the engine's
-// folder for each run; the engine pairs the level file with its score file,
-// derives the names, applies the filter and writes the report, which the
-// browser then saves. Nothing is sent anywhere.
+// The files the user gives are kept here and put into the engine's memory
+// for each run; the engine pairs the level file with its score file,
+// derives the names, converts the typed texts to the game's code page,
+// applies the filter and writes the report, which the browser then saves.
+// Nothing is sent anywhere.
 'use strict';
 
 (() => {
   const $ = (id) => document.getElementById(id);
 
-  // The folder the engine's runs start in: it holds the files given and,
-  // for a moment, the report.
-  const folder = '/game';
-
-  // The game's code page, Windows-1252, as the browser knows it. A
-  // character it has not becomes "?", one for each UTF-16 unit, as Windows
-  // converts.
-  const codePage = (() => {
-    const decoded = new TextDecoder('windows-1252').decode(Uint8Array.from({length: 256}, (_, i) => i));
-    const bytes = new Map();
-    for (let i = 0; i < 256; ++i) {
-      const unit = decoded.charCodeAt(i);
-      // A byte the code page leaves without a character stands for itself
-      // when read, but no typed character becomes it.
-      if (i < 0x80 || i >= 0xa0 || unit < 0x80 || unit >= 0xa0) bytes.set(unit, i);
-    }
-    return {
-      encode(text) {
-        const out = new Uint8Array(text.length);
-        let unwritable = null;
-        for (let i = 0; i < text.length; ++i) {
-          const byte = bytes.get(text.charCodeAt(i));
-          if (byte === undefined && unwritable === null) unwritable = String.fromCodePoint(text.codePointAt(i));
-          out[i] = byte === undefined ? 0x3f : byte;
-        }
-        return {bytes: out, unwritable};
-      },
-      decode: (bytes) => new TextDecoder('windows-1252').decode(bytes),
-    };
-  })();
+  // The game's code page, Windows-1252, as the browser reads it, for the
+  // report shown in the page.
+  const fromCodePage = (bytes) => new TextDecoder('windows-1252').decode(bytes);
 
   // The footer's date and time: the locale's short date with a four-digit
   // year, a blank and its long time without the time zone, as the
@@ -83,13 +57,15 @@
     for (const id of ['GHSLoad', 'GHSIntro', 'GHSFilter', 'GHSSave']) $(id).hidden = id !== windowId;
   }
 
-  // Puts the files given into the engine's folder, and nothing else.
+  // Puts the files given into the engine's memory, and nothing else.
   function fillFolder() {
-    const fs = engine.FS;
-    for (const name of fs.readdir(folder)) {
-      if (name !== '.' && name !== '..') fs.unlink(`${folder}/${name}`);
+    call('varnolo_remove_files', null, [], []);
+    for (const [name, bytes] of given) {
+      const at = engine._malloc(Math.max(bytes.length, 1));
+      engine.HEAPU8.set(bytes, at);
+      call('varnolo_put_file', null, ['string', 'number', 'number'], [name, at, bytes.length]);
+      engine._free(at);
     }
-    for (const [name, bytes] of given) fs.writeFile(`${folder}/${name}`, bytes);
   }
 
   const levelName = () => $('txtFilName').value;
@@ -161,55 +137,46 @@
   }
 
   // The Filter's controls, by the names the engine gives their values.
-  function fillFilter(text) {
-    for (let rest = text; rest.length > 0;) {
-      const equals = rest.indexOf('=');
-      const colon = rest.indexOf(':');
-      const name = rest.slice(0, equals);
-      const value = rest.slice(colon + 1, colon + 1 + Number(rest.slice(equals + 1, colon)));
-      rest = rest.slice(colon + 1 + value.length);
-      const control = $(name);
-      if (control.type === 'checkbox' || control.type === 'radio') control.checked = value === '1';
-      else control.value = codePage.decode(Uint8Array.from(value, (c) => c.charCodeAt(0)));
-      // optAND and optLong stand for their groups.
-      if (name === 'optAND') $('optOR').checked = value !== '1';
-      if (name === 'optLong') $('optShort').checked = value !== '1';
+  function fillFilter(values) {
+    for (const [name, value] of Object.entries(values)) {
+      if (typeof value === 'boolean') $(name).checked = value;
+      else $(name).value = value;
     }
+    // optAND and optLong stand for their groups.
+    $('optOR').checked = !values.optAND;
+    $('optShort').checked = !values.optLong;
   }
 
   const filterTicks = ['chkAuthor', 'chkInit', 'chkMG', 'chkME', 'chkML', 'chkSG', 'chkSE', 'chkSL', 'chkMSG',
     'chkMSE', 'chkMSL', 'chkNoRat', 'chkKids', 'chkEasy', 'chkMed', 'chkHard', 'chkDead', 'optAND', 'optLong'];
-  // Each text box with the box that makes it count and the name its
-  // messages give it.
-  const filterTexts = [['txtAuthor', 'chkAuthor', 'Author'], ['txtInit', 'chkInit', 'Initial'],
-    ['txtMG', 'chkMG', 'M >='], ['txtME', 'chkME', 'M ='], ['txtML', 'chkML', 'M <='], ['txtSG', 'chkSG', 'S >='],
-    ['txtSE', 'chkSE', 'S ='], ['txtSL', 'chkSL', 'S <='], ['txtMSG', 'chkMSG', 'M+S >='],
-    ['txtMSE', 'chkMSE', 'M+S ='], ['txtMSL', 'chkMSL', 'M+S <=']];
+  const filterTexts = ['txtAuthor', 'txtInit', 'txtMG', 'txtME', 'txtML', 'txtSG', 'txtSE', 'txtSL', 'txtMSG',
+    'txtMSE', 'txtMSL'];
 
-  // The Filter's values as the engine reads them, or why a typed text
-  // cannot be compared with the game files' texts.
+  // The Filter's values as the engine reads them: "name=length:value" each,
+  // a tick "1" or "0", a text in UTF-16 (little-endian).
   function filterValues() {
     const parts = [];
     const ascii = new TextEncoder();
     const add = (name, bytes) => parts.push(ascii.encode(`${name}=${bytes.length}:`), bytes);
     for (const name of filterTicks) add(name, ascii.encode($(name).checked ? '1' : '0'));
-    for (const [name, tick, caption] of filterTexts) {
-      const {bytes, unwritable} = codePage.encode($(name).value);
-      if (unwritable !== null && $(tick).checked) {
-        return {problem: `The character '${unwritable}' in ${caption} cannot be written in the game files' code page.`,
-          control: name};
+    for (const name of filterTexts) {
+      const text = $(name).value;
+      const units = new Uint8Array(2 * text.length);
+      for (let i = 0; i < text.length; ++i) {
+        units[2 * i] = text.charCodeAt(i) & 0xff;
+        units[2 * i + 1] = text.charCodeAt(i) >> 8;
       }
-      add(name, bytes);
+      add(name, units);
     }
     const values = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
     parts.reduce((at, part) => (values.set(part, at), at + part.length), 0);
-    return {values};
+    return values;
   }
 
   function openFilter() {
-    fillFilter(call('varnolo_initial_values', 'string', [], []));
+    fillFilter(JSON.parse(call('varnolo_initial_values', 'string', [], [])));
     for (const id of filterErrors) say(id, '');
-    for (const [name] of filterTexts) $(name).removeAttribute('aria-invalid');
+    for (const name of filterTexts) $(name).removeAttribute('aria-invalid');
     show('GHSFilter');
     $('chkAuthor').focus();
   }
@@ -218,9 +185,12 @@
 
   function commitFilter() {
     for (const id of filterErrors) say(id, '');
-    for (const [name] of filterTexts) $(name).removeAttribute('aria-invalid');
-    const {values, problem, control} = filterValues();
-    if (problem) {
+    for (const name of filterTexts) $(name).removeAttribute('aria-invalid');
+    const values = filterValues();
+    const status = call('varnolo_check_filter', 'number', ['array', 'number'], [values, values.length]);
+    if (status !== 0) {
+      // "txtAuthor<tab>The character …"
+      const [control, problem] = call('varnolo_message', 'string', [], []).split('\t');
       // The author's and the initials' boxes have a place of their own for
       // it; the numbers' boxes share one below them.
       say({txtAuthor: 'txtAuthorError', txtInit: 'txtInitError'}[control] ?? 'numberError', problem);
@@ -247,7 +217,7 @@
   }
 
   function showReport(bytes, name) {
-    const text = codePage.decode(bytes);
+    const text = fromCodePage(bytes);
     const footer = /Number of levels: (\d+) of (\d+)\.[^\n]*\r\n$/.exec(text);
     $('reportText').textContent = text;
     $('reportSummary').textContent = `Saved as ${name}. ` +
@@ -271,12 +241,13 @@
       [levelName(), name, committed, committed.length]);
     if (status !== 0) {
       say('txtFilName2Error', call('varnolo_message', 'string', [], []));
+      fillFolder();
       $('txtFilName2').focus();
       return;
     }
-    const path = `${folder}/${name}`;
-    const bytes = engine.FS.readFile(path);
-    engine.FS.unlink(path);
+    const at = call('varnolo_report', 'number', [], []);
+    const bytes = engine.HEAPU8.slice(at, at + call('varnolo_report_size', 'number', [], []));
+    fillFolder(); // the report may have taken the name of a file given
     download(bytes, name);
     show('GHSLoad');
     showReport(bytes, name);
@@ -336,14 +307,12 @@
   async function start() {
     try {
       engine = await createVarnolo({
-        footerDateTime: () => codePage.encode(footerDateTime(new Date(), undefined)).bytes,
+        footerDateTime: () => footerDateTime(new Date(), undefined),
       });
     } catch (error) {
       $('loading').textContent = `Varnolo cannot start in this browser: ${error.message ?? error}`;
       return;
     }
-    engine.FS.mkdir(folder);
-    engine.FS.chdir(folder);
     wire();
     $('loading').textContent = '';
     $('loading').hidden = true;

@@ -1,10 +1,10 @@
 // The report run in the web page: the page's Platform and RunWindows, and
 // the calls its script makes into the engine.
 //
-// The page puts the files the user gave into the folder the run starts in,
-// then runs the report at once with the Filter's values and the report's
-// name as the page holds them, as varnolo-report does with its options.
-// The report is left in that folder for the script to hand to the browser.
+// The files the user gave are in the engine's memory (os_memory.h); the
+// page runs the report at once with the Filter's values and the report's
+// name as the page holds them, as varnolo-report does with its options, and
+// takes the finished report out of memory for the browser to save.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -13,11 +13,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
+#include "engine/code_page.h"
 #include "engine/file_error.h"
 #include "engine/module1.h"
 #include "engine/names.h"
-#include "engine/native_path.h"
+#include "engine/os_memory.h"
+#include "engine/os_names.h"
 #include "engine/report_run.h"
 #include "web/filter_values.h"
 
@@ -25,13 +29,14 @@ namespace varnolo {
 
 namespace {
 
-// The page's footerDateTime(): the current date and time in the browser's
-// locale, as the bytes of the game's code page.
-EM_JS(char*, pageDateTime, (), {
-    const bytes = Module["footerDateTime"]();
-    const at = _malloc(bytes.length + 1);
-    HEAPU8.set(bytes, at);
-    HEAPU8[at + bytes.length] = 0;
+// The page's footerDateTime(), the current date and time in the browser's
+// locale, as UTF-16 units ended by a 0.
+EM_JS(char16_t*, pageDateTime, (), {
+    const text = Module["footerDateTime"]();
+    const at = _malloc(2 * text.length + 2);
+    for (let i = 0; i < text.length; ++i)
+        HEAPU16[(at >> 1) + i] = text.charCodeAt(i);
+    HEAPU16[(at >> 1) + text.length] = 0;
     return at;
 });
 
@@ -39,10 +44,11 @@ class PagePlatform : public Platform {
 public:
     // The page's suggestion button asks the engine for the name itself.
     void setClipboardText(const std::string&) override {}
+    // In the game's code page, as the programs write it.
     std::string dateTimeText() override
     {
-        char* text = pageDateTime();
-        std::string dateTime(text);
+        char16_t* text = pageDateTime();
+        const std::string dateTime = toCodePage(text);
         std::free(text);
         return dateTime;
     }
@@ -85,11 +91,34 @@ private:
 
 // What the last call has to say, kept for the script to read.
 std::string answer;
+// The last report made.
+std::vector<std::uint8_t> report;
 
 const char* keep(std::string text)
 {
     answer = std::move(text);
     return answer.c_str();
+}
+
+std::string utf8(char32_t c)
+{
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xC0 | c >> 6);
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xE0 | c >> 12);
+        bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | c >> 18);
+        bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return bytes;
 }
 
 } // namespace
@@ -100,10 +129,23 @@ using namespace varnolo;
 
 extern "C" {
 
-// The Filter's values as it opens, in the form filterValuesText() gives.
+// Puts the file `name` given by the user, `size` bytes at `bytes`, beside
+// the others.
+EMSCRIPTEN_KEEPALIVE void varnolo_put_file(const char* name, const std::uint8_t* bytes, int size)
+{
+    os::memory::putFile(name, std::vector<std::uint8_t>(bytes, bytes + size));
+}
+
+// Forgets every file given.
+EMSCRIPTEN_KEEPALIVE void varnolo_remove_files()
+{
+    os::memory::removeAll();
+}
+
+// The Filter's values as it opens, as filterValuesJson() gives them.
 EMSCRIPTEN_KEEPALIVE const char* varnolo_initial_values()
 {
-    return keep(filterValuesText(initialFilterValues()));
+    return keep(filterValuesJson(initialFilterValues()));
 }
 
 // The score file's name derived from the level file's name.
@@ -118,33 +160,51 @@ EMSCRIPTEN_KEEPALIVE const char* varnolo_report_name(const char* levelFile)
     return keep(deriveNames(levelFile).reportFile);
 }
 
-// The name of the score file the run reads with `levelFile`, in the same
-// folder, by the engine's own rule: the derived name, else a name that
-// differs only in case. Empty when there is none.
+// The name of the score file the run reads with `levelFile`, by the
+// engine's own rule: the derived name, else a name that differs only in
+// case. Empty when there is none.
 EMSCRIPTEN_KEEPALIVE const char* varnolo_located_score(const char* levelFile)
 {
     try {
-        return keep(nameBytes(locateScoreFile(nativePath(deriveNames(levelFile).scoreFile)).filename()));
+        return keep(os::nameBytes(locateScoreFile(os::nativePath(deriveNames(levelFile).scoreFile)).filename()));
     } catch (const FileError&) {
         return keep({});
     }
 }
 
-// Runs the report of `levelFile` with the Filter's values (`filter`, `size`
-// bytes of filterValuesText()) into `reportFile`. Returns 0 when the report
-// is written; otherwise varnolo_message() tells why not.
-EMSCRIPTEN_KEEPALIVE int varnolo_run(const char* levelFile, const char* reportFile, const char* filter,
-                                     int size)
+// Whether the Filter's values (as varnolo_run() takes them) can be
+// committed: 0 when they can, else as varnolo_run() answers.
+EMSCRIPTEN_KEEPALIVE int varnolo_check_filter(const char* filter, int size)
 {
     answer.clear();
-    const std::optional<FilterDialogValues> values =
-        filterValuesFrom(std::string_view(filter, static_cast<std::size_t>(size)));
-    if (!values) {
+    const auto values = filterValuesFrom(std::string_view(filter, static_cast<std::size_t>(size)));
+    if (const auto* problem = std::get_if<UnwritableText>(&values)) {
+        keep(problem->control + "\tThe character '" + utf8(problem->character) + "' in " + problem->caption +
+             " cannot be written in the game files' code page.");
+        return 2;
+    }
+    if (!std::holds_alternative<FilterDialogValues>(values)) {
         keep("The Filter's values could not be read.");
         return 1;
     }
+    return 0;
+}
+
+// Runs the report of `levelFile` with the Filter's values (`filter`, `size`
+// bytes, as filterValuesFrom() reads them) into `reportFile`. Returns 0 when
+// the report is made, and varnolo_report() holds it; 2 when a typed text
+// cannot be written in the game's code page, and varnolo_message() names
+// its box, a tab, and the message; 1 when the run fails, and
+// varnolo_message() tells why.
+EMSCRIPTEN_KEEPALIVE int varnolo_run(const char* levelFile, const char* reportFile, const char* filter,
+                                     int size)
+{
+    report.clear();
+    if (const int problem = varnolo_check_filter(filter, size))
+        return problem;
+    const auto values = filterValuesFrom(std::string_view(filter, static_cast<std::size_t>(size)));
     PagePlatform platform;
-    PageRunWindows windows(*values, reportFile, platform);
+    PageRunWindows windows(std::get<FilterDialogValues>(values), reportFile, platform);
     ReportRun run(platform, windows);
     if (auto problem = run.run(levelFile)) {
         keep(*problem);
@@ -154,12 +214,27 @@ EMSCRIPTEN_KEEPALIVE int varnolo_run(const char* levelFile, const char* reportFi
         keep(platform.message());
         return 1;
     }
+    if (platform.status() == 0) {
+        // The report leaves the engine's memory for the browser's.
+        report = os::memory::fileBytes(reportFile).value_or(std::vector<std::uint8_t>());
+        os::memory::removeFile(reportFile);
+    }
     return platform.status();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* varnolo_message()
 {
     return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* varnolo_report()
+{
+    return report.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int varnolo_report_size()
+{
+    return static_cast<int>(report.size());
 }
 
 } // extern "C"
