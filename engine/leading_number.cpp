@@ -99,7 +99,8 @@ bool isHuge(std::string_view number)
 std::errc decimalToDouble(std::string_view number, double& value)
 {
 #ifdef __cpp_lib_to_chars
-    return std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general).ec;
+    return std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general)
+        .ec;
 #else
     // A library without the floating-point from_chars (LLVM 14's libc++, in
     // the WebAssembly build): strtod, whose C library there always reads

@@ -44,10 +44,7 @@ struct Memory {
     std::map<std::intptr_t, OpenFile> files;
     std::map<std::intptr_t, NodePtr> folders;
 
-    NodePtr newFile()
-    {
-        return std::make_shared<Node>(Node{.kind = FileKind::Regular, .id = ++lastId});
-    }
+    NodePtr newFile() { return std::make_shared<Node>(Node{.kind = FileKind::Regular, .id = ++lastId}); }
 };
 
 Memory& store()

@@ -4,16 +4,19 @@
 
 namespace varnolo::os {
 
-void installInterruptCleanup() {}
+void installInterruptCleanup()
+{}
 
-void takeInterruptsHere() {}
+void takeInterruptsHere()
+{}
 
 bool setUnfinishedFile(const Folder&, const std::filesystem::path&)
 {
     return true;
 }
 
-void clearUnfinishedFile() {}
+void clearUnfinishedFile()
+{}
 
 void holdingInterrupts(const std::function<void()>& step)
 {

@@ -24,19 +24,26 @@ struct Text {
 };
 
 const Tick ticks[] = {
-    {"chkAuthor", &V::chkAuthor}, {"chkInit", &V::chkInit},   {"chkMG", &V::chkMG},     {"chkME", &V::chkME},
-    {"chkML", &V::chkML},         {"chkSG", &V::chkSG},       {"chkSE", &V::chkSE},     {"chkSL", &V::chkSL},
-    {"chkMSG", &V::chkMSG},       {"chkMSE", &V::chkMSE},     {"chkMSL", &V::chkMSL},   {"chkNoRat", &V::chkNoRat},
-    {"chkKids", &V::chkKids},     {"chkEasy", &V::chkEasy},   {"chkMed", &V::chkMed},   {"chkHard", &V::chkHard},
-    {"chkDead", &V::chkDead},     {"optAND", &V::optAND},     {"optLong", &V::optLong},
+    {"chkAuthor", &V::chkAuthor}, {"chkInit", &V::chkInit}, {"chkMG", &V::chkMG},
+    {"chkME", &V::chkME},         {"chkML", &V::chkML},     {"chkSG", &V::chkSG},
+    {"chkSE", &V::chkSE},         {"chkSL", &V::chkSL},     {"chkMSG", &V::chkMSG},
+    {"chkMSE", &V::chkMSE},       {"chkMSL", &V::chkMSL},   {"chkNoRat", &V::chkNoRat},
+    {"chkKids", &V::chkKids},     {"chkEasy", &V::chkEasy}, {"chkMed", &V::chkMed},
+    {"chkHard", &V::chkHard},     {"chkDead", &V::chkDead}, {"optAND", &V::optAND},
+    {"optLong", &V::optLong},
 };
 
 const Text texts[] = {
-    {"txtAuthor", &V::txtAuthor, &V::chkAuthor, "Author"}, {"txtInit", &V::txtInit, &V::chkInit, "Initial"},
-    {"txtMG", &V::txtMG, &V::chkMG, "M >="},               {"txtME", &V::txtME, &V::chkME, "M ="},
-    {"txtML", &V::txtML, &V::chkML, "M <="},               {"txtSG", &V::txtSG, &V::chkSG, "S >="},
-    {"txtSE", &V::txtSE, &V::chkSE, "S ="},                {"txtSL", &V::txtSL, &V::chkSL, "S <="},
-    {"txtMSG", &V::txtMSG, &V::chkMSG, "M+S >="},          {"txtMSE", &V::txtMSE, &V::chkMSE, "M+S ="},
+    {"txtAuthor", &V::txtAuthor, &V::chkAuthor, "Author"},
+    {"txtInit", &V::txtInit, &V::chkInit, "Initial"},
+    {"txtMG", &V::txtMG, &V::chkMG, "M >="},
+    {"txtME", &V::txtME, &V::chkME, "M ="},
+    {"txtML", &V::txtML, &V::chkML, "M <="},
+    {"txtSG", &V::txtSG, &V::chkSG, "S >="},
+    {"txtSE", &V::txtSE, &V::chkSE, "S ="},
+    {"txtSL", &V::txtSL, &V::chkSL, "S <="},
+    {"txtMSG", &V::txtMSG, &V::chkMSG, "M+S >="},
+    {"txtMSE", &V::txtMSE, &V::chkMSE, "M+S ="},
     {"txtMSL", &V::txtMSL, &V::chkMSL, "M+S <="},
 };
 

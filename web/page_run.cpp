@@ -166,7 +166,8 @@ EMSCRIPTEN_KEEPALIVE const char* varnolo_report_name(const char* levelFile)
 EMSCRIPTEN_KEEPALIVE const char* varnolo_located_score(const char* levelFile)
 {
     try {
-        return keep(os::nameBytes(locateScoreFile(os::nativePath(deriveNames(levelFile).scoreFile)).filename()));
+        return keep(
+            os::nameBytes(locateScoreFile(os::nativePath(deriveNames(levelFile).scoreFile)).filename()));
     } catch (const FileError&) {
         return keep({});
     }

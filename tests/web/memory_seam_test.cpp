@@ -141,10 +141,12 @@ TEST_F(MemorySeam, WhatIsNotThereFailsWithTheReasonPosixGives)
         {"renaming a missing file", [](const Folder& in) { return renameIn(in, "none", "x"); }, ENOENT},
         {"writing a file opened for reading",
          [](const Folder&) { return writeSome(openForReading("file"), "x", 1) >= 0; }, EBADF},
-        {"a link's text", [](const Folder& in) {
+        {"a link's text",
+         [](const Folder& in) {
              std::filesystem::path text;
              return readLinkIn(in, "file", text);
-         }, EINVAL},
+         },
+         EINVAL},
     };
     for (const Failure& failure : failures) {
         errno = 0;
