@@ -69,7 +69,8 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
     const PageBytes scoreBlock = pageBytes(recordsPerBlock * ScoreRecord::size);
     const bool longLayout = module.longLayout();
     const std::size_t entryMax = longLayout ? longEntryMax : ShortLayout::entryMax;
-    const auto text = std::make_unique_for_overwrite<char[]>(recordsPerBlock * entryMax);
+    // Left uninitialised, as each block writes only what it fills.
+    const std::unique_ptr<char[]> text(new char[recordsPerBlock * entryMax]);
     ShortLayout shortLayout;
     std::uint64_t selected = 0;
     for (std::uint64_t first = 0; first < total; first += recordsPerBlock) {

@@ -6,6 +6,8 @@
 #   tools/install-deps.sh windows  what the Windows build and its tests under Wine need
 #   tools/install-deps.sh package-windows  that, and what the Windows installer
 #                                          and zip and their check need
+#   tools/install-deps.sh web    what the web page and its tests in Chromium need,
+#                                the tests' npm packages (web/package-lock.json) too
 set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev fonts-liberation)
@@ -32,15 +34,35 @@ windows_packages=(cmake make g++-mingw-w64-x86-64 wine wine64 googletest
 # virtual X server.
 package_windows_packages=(nsis xvfb xauth xdotool)
 
+# The web page is built with Debian's Emscripten and tested in Debian's
+# Chromium, driven by puppeteer-core from npm; its engine's files in memory
+# with GoogleTest, built from Debian's sources. Emscripten brings Node.js;
+# npm comes with it where Node.js is not Debian's own.
+web_packages=(cmake make emscripten chromium googletest)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+
 mode=${1:-run}
+# The Debian packages first, then the npm packages as web/package-lock.json
+# pins them, installed again only when the lock file has changed.
+if [ "$mode" = web ]; then
+  "$0" web-packages
+  cd "$(dirname "$0")/.."
+  stamp=web/node_modules/.varnolo-package-lock.json
+  if ! cmp -s web/package-lock.json "$stamp"; then
+    (cd web && npm ci --no-audit --no-fund)
+    cp web/package-lock.json "$stamp"
+  fi
+  exit 0
+fi
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
   package-windows) packages=("${windows_packages[@]}" "${package_windows_packages[@]}") ;;
+  web-packages) packages=("${web_packages[@]}") ;;
   *)
-    echo "install-deps.sh: unknown mode '$mode' (use run, test, package, windows or package-windows)" >&2
+    echo "install-deps.sh: unknown mode '$mode' (use run, test, package, windows, package-windows or web)" >&2
     exit 2
     ;;
 esac
