@@ -42,6 +42,7 @@ web_packages=(cmake make emscripten chromium googletest)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 
 mode=${1:-run}
+apt_options=()
 # The Debian packages first, then the npm packages as web/package-lock.json
 # pins them, installed again only when the lock file has changed.
 if [ "$mode" = web ]; then
@@ -60,7 +61,9 @@ case "$mode" in
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
   package-windows) packages=("${windows_packages[@]}" "${package_windows_packages[@]}") ;;
-  web-packages) packages=("${web_packages[@]}") ;;
+  # Without the packages Chromium and Emscripten only recommend: a desktop's
+  # printing and network services, and a newer init system with them.
+  web-packages) packages=("${web_packages[@]}"); apt_options=(--no-install-recommends) ;;
   *)
     echo "install-deps.sh: unknown mode '$mode' (use run, test, package, windows, package-windows or web)" >&2
     exit 2
@@ -83,8 +86,8 @@ elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || { [ -t 0 ]
   as_root=(sudo)
 else
   echo "Cannot install packages without root rights. Please run:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
+  echo "  sudo apt-get install ${apt_options[*]}${apt_options[*]:+ }${missing[*]}" >&2
   exit 1
 fi
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${apt_options[@]}" "${missing[@]}"
