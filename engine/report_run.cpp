@@ -71,6 +71,7 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
     const std::size_t entryMax = longLayout ? longEntryMax : ShortLayout::entryMax;
     const auto text = std::make_unique_for_overwrite<char[]>(recordsPerBlock * entryMax);
     ShortLayout shortLayout;
+    LevelNumber number(1);
     std::uint64_t selected = 0;
     for (std::uint64_t first = 0; first < total; first += recordsPerBlock) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(recordsPerBlock, total - first));
@@ -79,7 +80,7 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
         files.scores.readAt({scoreBlock.get(), count * ScoreRecord::size}, first * ScoreRecord::size);
 
         char* at = text.get();
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i, number.next()) {
             const LevelRecord level(std::span<const std::uint8_t, LevelRecord::size>(
                 levelBlock.get() + i * LevelRecord::size, LevelRecord::size));
             const ScoreRecord score(std::span<const std::uint8_t, ScoreRecord::size>(
@@ -87,9 +88,8 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
             if (!module.isSelected(level, score))
                 continue;
             ++selected;
-            const std::uint64_t n = first + i + 1;
-            at = longLayout ? putLongEntry(at, n, level, score)
-                            : shortLayout.putEntry(at, n, wholeRecords && n == total);
+            at = longLayout ? putLongEntry(at, number, level, score)
+                            : shortLayout.putEntry(at, number, wholeRecords && number.value() == total);
         }
         if (at != text.get())
             report.write({text.get(), static_cast<std::size_t>(at - text.get())});
