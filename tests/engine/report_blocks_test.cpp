@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 #ifndef _WIN32 // a file-size limit of the POSIX kind
-// The limit falls inside the second block's entries: the first block is
-// written whole, the second in part, and then the write fails.
+// The limit falls inside the second block's entries: the report is written
+// in part, and then the write fails.
 TEST(ReportBlocksWrite, FailingPartWayEndsTheRunAndKeepsTheEarlierReport)
 {
     TempDir dir;
