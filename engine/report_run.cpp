@@ -125,7 +125,10 @@ private:
 };
 
 // Lists the selected levels of the first `total` records, a block at a
-// time. Returns the number of levels listed.
+// time, and has the text written every `blocksPerWrite` blocks: nearly
+// 1 MiB of long entries, some 70 KiB of short ones, so that a short report
+// touches as little of the text buffer whatever its length. Returns the
+// number of levels listed.
 std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::uint64_t total,
                            bool wholeRecords, const RunBuffers& buffers, ReportText& text)
 {
@@ -136,7 +139,8 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
     ShortLayout shortLayout;
     LevelNumber number(1);
     std::uint64_t selected = 0;
-    for (std::uint64_t first = 0; first < total; first += recordsPerBlock) {
+    constexpr std::size_t blocksPerWrite = textBytes / (recordsPerBlock * longEntryMax);
+    for (std::uint64_t first = 0, block = 1; first < total; first += recordsPerBlock, ++block) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(recordsPerBlock, total - first));
         // Either file found shorter than it was measured fails the read.
         files.levels.readAt({levels, count * LevelRecord::size}, first * LevelRecord::size);
@@ -155,6 +159,8 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
                             : shortLayout.putEntry(at, number, wholeRecords && number.value() == total);
         }
         text.advance(at);
+        if (block % blocksPerWrite == 0)
+            text.flush();
     }
     return selected;
 }
