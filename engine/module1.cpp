@@ -1,5 +1,6 @@
 #include "engine/module1.h"
 
+#include <tuple>
 #include <utility>
 
 #include "engine/leading_number.h"
@@ -84,43 +85,21 @@ void Module1::commit(const FilterDialogValues& v)
         if (isOn(flag))
             acceptedCodes_ |= 1u << static_cast<unsigned>(code);
     }
-}
 
-bool Module1::isSelected(const LevelRecord& level, const ScoreRecord& score) const
-{
-    const FilterSettings& s = settings_;
-    if (isOn(s.fAuthor) && !level.author().matches(s.sAuthor))
-        return false;
-    if (isOn(s.fInit) && !score.initials().matches(s.sInit))
-        return false;
-    const std::uint8_t code = level.difficulty();
-    return code < 32 && (acceptedCodes_ >> code & 1) && passesCounts(score);
-}
-
-bool Module1::passesCounts(const ScoreRecord& score) const
-{
-    const FilterSettings& s = settings_;
-    const double m = score.m();
-    const double sv = score.s();
-    const double sum = score.sum();
-    const bool all = isOn(s.fAND);
-    // With AND the first active criterion that fails decides, with OR the
-    // first that holds; a criterion is looked at only when it is active.
-    bool decided = false;
-    const auto check = [&](Flag flag, auto holds) {
-        if (!decided && isOn(flag) && holds() != all)
-            decided = true;
+    using Of = CountCheck::Of;
+    using Holds = CountCheck::Holds;
+    const std::tuple<Flag, Of, Holds, double> counts[] = {
+        {s.fMG, Of::M, Holds::AtLeast, s.vMG},     {s.fME, Of::M, Holds::Equal, s.vME},
+        {s.fML, Of::M, Holds::AtMost, s.vML},      {s.fSG, Of::S, Holds::AtLeast, s.vSG},
+        {s.fSE, Of::S, Holds::Equal, s.vSE},       {s.fSL, Of::S, Holds::AtMost, s.vSL},
+        {s.fMSG, Of::Sum, Holds::AtLeast, s.vMSG}, {s.fMSE, Of::Sum, Holds::Equal, s.vMSE},
+        {s.fMSL, Of::Sum, Holds::AtMost, s.vMSL},
     };
-    check(s.fMG, [&] { return m >= s.vMG; });
-    check(s.fME, [&] { return m == s.vME; });
-    check(s.fML, [&] { return m <= s.vML; });
-    check(s.fSG, [&] { return sv >= s.vSG; });
-    check(s.fSE, [&] { return sv == s.vSE; });
-    check(s.fSL, [&] { return sv <= s.vSL; });
-    check(s.fMSG, [&] { return sum >= s.vMSG; });
-    check(s.fMSE, [&] { return sum == s.vMSE; });
-    check(s.fMSL, [&] { return sum <= s.vMSL; });
-    return decided != all;
+    countCheckCount_ = 0;
+    for (const auto& [flag, of, holds, value] : counts) {
+        if (isOn(flag))
+            countChecks_[countCheckCount_++] = {of, holds, value};
+    }
 }
 
 } // namespace varnolo

@@ -2,6 +2,7 @@
 // the levels that go into the report.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -102,17 +103,54 @@ public:
     // not ticked is ignored.
     void commit(const FilterDialogValues& values);
 
-    // Whether a level with these records goes into the report.
-    bool isSelected(const LevelRecord& level, const ScoreRecord& score) const;
+    // Whether a level with these records goes into the report. It is asked
+    // of every level, so it is here, where the report's loop can take it in.
+    bool isSelected(const LevelRecord& level, const ScoreRecord& score) const
+    {
+        const FilterSettings& s = settings_;
+        if (isOn(s.fAuthor) && !level.author().matches(s.sAuthor))
+            return false;
+        if (isOn(s.fInit) && !score.initials().matches(s.sInit))
+            return false;
+        const std::uint8_t code = level.difficulty();
+        return code < 32 && (acceptedCodes_ >> code & 1) && passesCounts(score);
+    }
 
     bool longLayout() const { return isOn(settings_.fLong); }
 
 private:
-    bool passesCounts(const ScoreRecord& score) const;
+    // An active criterion on M, S or M+S.
+    struct CountCheck {
+        enum class Of : std::uint8_t { M, S, Sum } of;
+        enum class Holds : std::uint8_t { AtLeast, Equal, AtMost } holds;
+        double value;
+    };
+
+    // With AND the first active criterion that fails decides, with OR the
+    // first that holds; only the active ones are looked at, in the settings'
+    // order.
+    bool passesCounts(const ScoreRecord& score) const
+    {
+        const bool all = isOn(settings_.fAND);
+        const double values[] = {double(score.m()), double(score.s()), double(score.sum())};
+        for (int i = 0; i < countCheckCount_; ++i) {
+            const CountCheck& check = countChecks_[i];
+            const double value = values[static_cast<int>(check.of)];
+            const bool holds = check.holds == CountCheck::Holds::AtLeast ? value >= check.value
+                               : check.holds == CountCheck::Holds::Equal ? value == check.value
+                                                                         : value <= check.value;
+            if (holds != all)
+                return !all;
+        }
+        return all;
+    }
 
     FilterSettings settings_;
     // The difficulty codes the settings accept, one bit per code 0 to 16.
     std::uint32_t acceptedCodes_ = 0;
+    // The active criteria on the counts, in the settings' order.
+    std::array<CountCheck, 9> countChecks_{};
+    int countCheckCount_ = 0;
 };
 
 } // namespace varnolo
