@@ -1,5 +1,7 @@
 #include "engine/module1.h"
 
+#include <cmath>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -95,11 +97,49 @@ void Module1::commit(const FilterDialogValues& v)
         {s.fMSG, Of::Sum, Holds::AtLeast, s.vMSG}, {s.fMSE, Of::Sum, Holds::Equal, s.vMSE},
         {s.fMSL, Of::Sum, Holds::AtMost, s.vMSL},
     };
+    // A criterion that holds for every level or for none is settled here:
+    // one that never decides is left out, and one that always decides
+    // decides for every level that gets to it.
+    const bool all = isOn(s.fAND);
     countCheckCount_ = 0;
+    undecided_ = all;
     for (const auto& [flag, of, holds, value] : counts) {
-        if (isOn(flag))
+        if (!isOn(flag))
+            continue;
+        const std::optional<bool> always = alwaysHolds(of, holds, value);
+        if (!always) {
             countChecks_[countCheckCount_++] = {of, holds, value};
+        } else if (*always != all) {
+            undecided_ = !all;
+            break;
+        }
     }
+}
+
+// Whether the criterion holds for every value of M, S or M+S (true), for
+// none (false), or for some only (nothing).
+std::optional<bool> Module1::alwaysHolds(CountCheck::Of of, CountCheck::Holds holds, double value)
+{
+    const double most = of == CountCheck::Of::Sum ? 2.0 * 65535 : 65535;
+    switch (holds) {
+    case CountCheck::Holds::AtLeast:
+        if (value <= 0)
+            return true;
+        if (value > most)
+            return false;
+        break;
+    case CountCheck::Holds::AtMost:
+        if (value >= most)
+            return true;
+        if (value < 0)
+            return false;
+        break;
+    case CountCheck::Holds::Equal:
+        if (!(value >= 0 && value <= most && value == std::floor(value)))
+            return false;
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace varnolo

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/records.h"
@@ -126,31 +127,36 @@ private:
         double value;
     };
 
+    static std::optional<bool> alwaysHolds(CountCheck::Of of, CountCheck::Holds holds, double value);
+
     // With AND the first active criterion that fails decides, with OR the
     // first that holds; only the active ones are looked at, in the settings'
-    // order.
+    // order, and of those only the ones that hold for some levels only.
     bool passesCounts(const ScoreRecord& score) const
     {
         const bool all = isOn(settings_.fAND);
-        const double values[] = {double(score.m()), double(score.s()), double(score.sum())};
         for (int i = 0; i < countCheckCount_; ++i) {
             const CountCheck& check = countChecks_[i];
-            const double value = values[static_cast<int>(check.of)];
+            const double value = check.of == CountCheck::Of::M   ? score.m()
+                                 : check.of == CountCheck::Of::S ? score.s()
+                                                                 : score.sum();
             const bool holds = check.holds == CountCheck::Holds::AtLeast ? value >= check.value
                                : check.holds == CountCheck::Holds::Equal ? value == check.value
                                                                          : value <= check.value;
             if (holds != all)
                 return !all;
         }
-        return all;
+        return undecided_;
     }
 
     FilterSettings settings_;
     // The difficulty codes the settings accept, one bit per code 0 to 16.
     std::uint32_t acceptedCodes_ = 0;
-    // The active criteria on the counts, in the settings' order.
+    // The active criteria on the counts that hold for some levels only, in
+    // the settings' order, and the outcome for a level none of them decides.
     std::array<CountCheck, 9> countChecks_{};
     int countCheckCount_ = 0;
+    bool undecided_ = false;
 };
 
 } // namespace varnolo
