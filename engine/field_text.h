@@ -1,7 +1,8 @@
 // Writing a game file's text field at its width: the bytes before its first
 // NUL, then spaces. A plain version, and two that do the same for the wide
 // fields, titles and authors, which every long entry writes: 8 bytes at a
-// time in integer arithmetic, and 16 at a time where the processor has SSE2.
+// time in integer arithmetic, and 16 at a time where the processor has SSE2;
+// and the initials as one word.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/byte_words.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,16 +46,10 @@ inline char* putFieldWords(char* at, const std::uint8_t* field, std::size_t widt
 {
     constexpr std::uint64_t ones = 0x0101010101010101;
     const auto offset = [width](std::size_t word) { return std::min(8 * word, width - 8); };
-    const auto load = [](const std::uint8_t* bytes) {
-        std::uint64_t word = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            word |= std::uint64_t{bytes[i]} << (8 * i);
-        return word;
-    };
     std::uint64_t words[4];
     std::size_t firstNul = width;
     for (std::size_t j = 0; j < 4; ++j) {
-        words[j] = load(field + offset(j));
+        words[j] = loadWord(field + offset(j));
         // The lowest byte marked is the word's first NUL: a byte is marked
         // when it is 0, or when it lies above a NUL and is 1 (the borrow of
         // the subtraction), never otherwise.
@@ -62,10 +59,8 @@ inline char* putFieldWords(char* at, const std::uint8_t* field, std::size_t widt
     }
     const std::uint64_t spaces = ones * ' ';
     for (std::size_t j = 0; j < 4; ++j) {
-        const std::uint64_t kept = load(keptBytes.data() + 32 - firstNul + offset(j));
-        const std::uint64_t word = ((words[j] ^ spaces) & kept) ^ spaces;
-        for (std::size_t i = 0; i < 8; ++i)
-            at[offset(j) + i] = static_cast<char>(word >> (8 * i));
+        const std::uint64_t kept = loadWord(keptBytes.data() + 32 - firstNul + offset(j));
+        storeWord(at + offset(j), ((words[j] ^ spaces) & kept) ^ spaces);
     }
     return at + width;
 }
@@ -96,6 +91,20 @@ inline char* putFieldSse2(char* at, const std::uint8_t* field, std::size_t width
     return at + width;
 }
 #endif
+
+// A text field of 4 bytes as 4 characters in the low half of a word: the
+// bytes before its first NUL, then spaces.
+inline std::uint64_t paddedField4(const std::uint8_t* field)
+{
+    const std::uint32_t bytes = loadWord32(field);
+    // The lowest byte marked here is the first NUL: a byte is marked when it
+    // is 0, or when it lies above a NUL and is 1 (the borrow of the
+    // subtraction), never otherwise.
+    const std::uint32_t nuls = (bytes - 0x01010101u) & ~bytes & 0x80808080u;
+    const int firstNul = std::countr_zero(std::uint64_t{nuls} | std::uint64_t{1} << 32) / 8;
+    const std::uint64_t blank = (std::uint64_t{0xFFFFFFFF} << (8 * firstNul)) & 0xFFFFFFFF;
+    return (bytes & ~blank) | (0x20202020 & blank);
+}
 
 inline char* putField(char* at, const std::uint8_t* field, std::size_t width)
 {

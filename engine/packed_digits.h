@@ -1,33 +1,13 @@
-// Numbers and short texts put together eight characters at a time, in one
-// 64-bit word, and stored with one write: what the report's entries use for
-// their numbers, their initials and their line ends. Plain integer
-// arithmetic, the same on every system.
+// A number's decimal digits put together in one 64-bit word, eight at a
+// time, to be stored with one write: what the report's entries use for
+// their level numbers and counts. Plain integer arithmetic, the same on
+// every system.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace varnolo {
-
-// Writes the eight bytes of `word` at `at`, its lowest byte first.
-inline void storeWord(char* at, std::uint64_t word)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(at, &word, sizeof word);
-    } else {
-        for (int i = 0; i < 8; ++i)
-            at[i] = static_cast<char>(word >> (8 * i));
-    }
-}
-
-// The four bytes at `at` as a number, the first byte lowest.
-inline std::uint32_t loadWord32(const std::uint8_t* at)
-{
-    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
-           std::uint32_t{at[3]} << 24;
-}
 
 // Numbers below this have at most eight digits and go through packedDigits.
 inline constexpr std::uint64_t packedLimit = 100'000'000;
@@ -59,34 +39,6 @@ constexpr PackedDigits packedDigits(std::uint32_t value)
     const std::uint64_t leading = (std::uint64_t{1} << (8 * leadingZeros)) - 1;
     // '0' is 0x30, a space 0x20.
     return {x + 0x3030303030303030 - (0x1010101010101010 & leading), 8 - leadingZeros};
-}
-
-// Writes `value`, below packedLimit, right-aligned in `Width` columns (at
-// most 8), or in as many as it has digits; returns the end of what it wrote.
-// It stores eight bytes at `at`: those past the end are for what follows to
-// write over.
-template <int Width>
-inline char* putPacked(char* at, std::uint32_t value)
-{
-    static_assert(Width >= 1 && Width <= 8);
-    const PackedDigits digits = packedDigits(value);
-    const int columns = std::max(Width, digits.count);
-    storeWord(at, digits.text >> (8 * (8 - columns)));
-    return at + columns;
-}
-
-// A text field of 4 bytes as 4 characters in the low half of a word: the
-// bytes before its first NUL, then spaces.
-inline std::uint64_t paddedField4(const std::uint8_t* field)
-{
-    const std::uint32_t bytes = loadWord32(field);
-    // The lowest byte marked here is the first NUL: a byte is marked when it
-    // is 0, or when it lies above a NUL and is 1 (the borrow of the
-    // subtraction), never otherwise.
-    const std::uint32_t nuls = (bytes - 0x01010101u) & ~bytes & 0x80808080u;
-    const int firstNul = std::countr_zero(std::uint64_t{nuls} | std::uint64_t{1} << 32) / 8;
-    const std::uint64_t blank = (std::uint64_t{0xFFFFFFFF} << (8 * firstNul)) & 0xFFFFFFFF;
-    return (bytes & ~blank) | (0x20202020 & blank);
 }
 
 } // namespace varnolo

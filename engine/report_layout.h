@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/byte_words.h"
 #include "engine/packed_digits.h"
 #include "engine/records.h"
 
