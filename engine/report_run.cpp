@@ -44,6 +44,7 @@ ReadFiles readFilesOf(const GameFiles& files, const DerivedNames& names)
 }
 
 constexpr std::size_t recordsPerBlock = ReportRun::recordsPerBlock;
+constexpr std::size_t scoresPerRead = ReportRun::scoresPerRead;
 
 // The report text put together before it is written: the entries of many
 // blocks, so that the report goes out in few large writes.
@@ -63,14 +64,15 @@ std::unique_ptr<T[], PageFree> pageBytes(std::size_t size)
     return std::unique_ptr<T[], PageFree>(static_cast<T*>(::operator new[](size, pageAlignment)));
 }
 
-// A block of records of each game file and the report text. They are made
-// once and kept for the program's life: a run then finds their pages ready
-// rather than mapping, faulting in and unmapping fresh ones.
+// A block of level records, the score records of several blocks and the
+// report text. They are made once and kept for the program's life: a run
+// then finds their pages ready rather than mapping, faulting in and
+// unmapping fresh ones.
 struct RunBuffers {
     std::unique_ptr<std::uint8_t[], PageFree> levels =
         pageBytes<std::uint8_t>(recordsPerBlock * LevelRecord::size);
     std::unique_ptr<std::uint8_t[], PageFree> scores =
-        pageBytes<std::uint8_t>(recordsPerBlock * ScoreRecord::size);
+        pageBytes<std::uint8_t>(scoresPerRead * ScoreRecord::size);
     std::unique_ptr<char[], PageFree> text = pageBytes<char>(textBytes);
 };
 
@@ -144,14 +146,20 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(recordsPerBlock, total - first));
         // Either file found shorter than it was measured fails the read.
         files.levels.readAt({levels, count * LevelRecord::size}, first * LevelRecord::size);
-        files.scores.readAt({scores, count * ScoreRecord::size}, first * ScoreRecord::size);
+        // The scores are read for several blocks at once.
+        const std::size_t scoreIndex = first % scoresPerRead;
+        if (scoreIndex == 0) {
+            const auto scoreCount = std::min<std::uint64_t>(scoresPerRead, total - first);
+            files.scores.readAt({scores, scoreCount * ScoreRecord::size}, first * ScoreRecord::size);
+        }
+        const std::uint8_t* const blockScores = scores + scoreIndex * ScoreRecord::size;
 
         char* at = text.room(blockText);
         for (std::size_t i = 0; i < count; ++i, number.next()) {
             const LevelRecord level(std::span<const std::uint8_t, LevelRecord::size>(
                 levels + i * LevelRecord::size, LevelRecord::size));
             const ScoreRecord score(std::span<const std::uint8_t, ScoreRecord::size>(
-                scores + i * ScoreRecord::size, ScoreRecord::size));
+                blockScores + i * ScoreRecord::size, ScoreRecord::size));
             if (!module.isSelected(level, score))
                 continue;
             ++selected;

@@ -54,6 +54,9 @@ public:
     // pages, so that every read of the level file starts at a page boundary;
     // with the report text of many blocks the run's buffers stay under 2 MiB.
     static constexpr std::size_t recordsPerBlock = 512;
+    // Score records read at a time: those of 16 blocks, 80 KiB, as a read
+    // of a block's 5 KiB costs more in calls than in bytes.
+    static constexpr std::size_t scoresPerRead = 16 * recordsPerBlock;
 
     ReportRun(Platform& platform, RunWindows& windows);
 
