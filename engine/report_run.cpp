@@ -149,7 +149,8 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
         // The scores are read for several blocks at once.
         const std::size_t scoreIndex = first % scoresPerRead;
         if (scoreIndex == 0) {
-            const auto scoreCount = std::min<std::uint64_t>(scoresPerRead, total - first);
+            const auto scoreCount =
+                static_cast<std::size_t>(std::min<std::uint64_t>(scoresPerRead, total - first));
             files.scores.readAt({scores, scoreCount * ScoreRecord::size}, first * ScoreRecord::size);
         }
         const std::uint8_t* const blockScores = scores + scoreIndex * ScoreRecord::size;
