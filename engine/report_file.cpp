@@ -408,7 +408,7 @@ void ReportFile::copyUnnamed()
     if (auto reason = createTemp(TempFiles::Named))
         fail(*reason);
     const std::size_t blockBytes = 1 << 20;
-    const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);
+    const std::unique_ptr<char[]> block(new char[blockBytes]); // left uninitialised
     for (std::uint64_t offset = 0;;) {
         const long got = os::readSomeAt(unnamed, block.get(), blockBytes, offset);
         if (got < 0)

@@ -115,14 +115,17 @@ struct Outcome {
 
 const std::string earlierReport = "earlier report\r\n";
 
+constexpr std::size_t levelCount = 2 * ReportRun::scoresPerRead + 1;
+
 class EveryCallFailed : public ::testing::TestWithParam<CommitCase> {
 protected:
     void SetUp() override
     {
-        // Two blocks of levels, so that the run reads and writes more than once.
+        // Levels enough for the run to read either file, and to write the
+        // long report, more than once.
         std::vector<testing::Level> levels;
         std::vector<testing::Score> scores;
-        for (std::size_t n = 0; n <= ReportRun::recordsPerBlock; ++n) {
+        for (std::size_t n = 0; n < levelCount; ++n) {
             levels.push_back({.title = "Level " + std::to_string(n), .author = "An author"});
             scores.push_back(
                 {static_cast<std::uint16_t>(n % 500), static_cast<std::uint16_t>(n % 70), "ABC"});
@@ -202,8 +205,9 @@ TEST_P(EveryCallFailed, LosesNothing)
         ASSERT_TRUE(outcome.messages.empty()) << outcome.messages[0];
         made = counted.made();
         expected = report().value_or("");
-        ASSERT_TRUE(expected.ends_with(
-            "Number of levels: 2049 of 2049.  Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n"))
+        const std::string count = std::to_string(levelCount);
+        ASSERT_TRUE(expected.ends_with("Number of levels: " + count + " of " + count +
+                                       ".  Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n"))
             << expected.substr(expected.size() - std::min<std::size_t>(expected.size(), 200));
     }
     const bool toFile = GetParam().commit != Commit::StandardOutput;
