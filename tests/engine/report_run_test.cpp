@@ -497,7 +497,8 @@ TEST_P(ScoreFileSpelling, IsNoReportName)
         EXPECT_TRUE(dir.read(c.reportName).starts_with("File names:  " + c.levelFile));
         return;
     }
-    EXPECT_EQ(desktop.reportProblem, "Cannot create the report file \"" + c.reportName + "\": " + c.reason + ".");
+    EXPECT_EQ(desktop.reportProblem,
+              "Cannot create the report file \"" + c.reportName + "\": " + c.reason + ".");
     EXPECT_EQ(dir.names(), before);
     for (const std::string& name : c.scoreFiles)
         EXPECT_EQ(dir.read(name), testing::scoreFile({{12, 34, "Duck"}}));

@@ -106,8 +106,7 @@ TEST_P(ReplacedReport, KeepsItsOwnerWhereTheSystemAllows)
     testing::FailingCalls calls;
     if (c.temps == TempFiles::Named)
         calls.failEvery("createUnnamedIn", EOPNOTSUPP);
-    const std::string result =
-        c.asNobody ? inChild([&] { return outcome(run()); }, true) : outcome(run());
+    const std::string result = c.asNobody ? inChild([&] { return outcome(run()); }, true) : outcome(run());
     EXPECT_EQ(result, "status 0");
     struct stat status {};
     ASSERT_EQ(::stat((dir / "report.txt").c_str(), &status), 0);
@@ -119,7 +118,8 @@ TEST_P(ReplacedReport, KeepsItsOwnerWhereTheSystemAllows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplacedReport,
-                         ::testing::Values(OwnerCase{"ByRoot", TempFiles::PreferUnnamed, false, nobody, nobody},
+                         ::testing::Values(OwnerCase{"ByRoot", TempFiles::PreferUnnamed, false, nobody,
+                                                     nobody},
                                            OwnerCase{"ByRootNamed", TempFiles::Named, false, nobody, nobody},
                                            // nobody is not in root's group: the report is in its own.
                                            OwnerCase{"ByItsOwner", TempFiles::PreferUnnamed, true, 0, nobody},
