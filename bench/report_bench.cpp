@@ -14,6 +14,10 @@
 //   report is; on ext4 a rename over a big file pays for discarding it;
 // - the short layout and a selective filter against the new-name floor.
 //
+// Every floor syncs as the report does: the written file's data before it
+// is named or renamed, its folder after. The "sync" cases measure the
+// floor that syncs against the same floor without the syncs.
+//
 // It counts the page faults of each report run, and measures the run's peak
 // memory against a process that does nothing, at 100,000 levels and at the
 // largest size. Ratios are printed against their goals, not asserted:
@@ -137,8 +141,24 @@ void readAll(const fs::path& path, Block& block)
         failOn("read", path);
 }
 
-// Writes `size` bytes to a new file `path`, a block at a time.
-void writeNew(const fs::path& path, const Block& block, std::uint64_t size)
+// Whether a floor syncs what it writes, as the report does.
+enum class Syncs { No, Yes };
+
+// Syncs the folder of `path`, once a name was given in it.
+void syncFolderOf(const fs::path& path)
+{
+    const fs::path folder = path.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        failOn("sync", folder);
+}
+
+// Writes `size` bytes to a new file `path`, a block at a time; with syncs,
+// its data reach the disk before it is closed.
+void writeNew(const fs::path& path, const Block& block, std::uint64_t size, Syncs syncs = Syncs::No)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0)
@@ -149,13 +169,16 @@ void writeNew(const fs::path& path, const Block& block, std::uint64_t size)
         ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
         left -= n;
     }
+    if (ok && syncs == Syncs::Yes)
+        ok = ::fdatasync(fd) == 0;
     if (::close(fd) != 0 || !ok)
         failOn("write", path);
 }
 
 // Writes `size` bytes to a new file without a name in the folder of `path`,
-// a block at a time, then links it into place as `path`.
-void writeUnnamed(const fs::path& path, const Block& block, std::uint64_t size)
+// a block at a time, then links it into place as `path`; with syncs, its
+// data reach the disk before it is linked.
+void writeUnnamed(const fs::path& path, const Block& block, std::uint64_t size, Syncs syncs = Syncs::No)
 {
     const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
@@ -171,6 +194,8 @@ void writeUnnamed(const fs::path& path, const Block& block, std::uint64_t size)
         ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
         left -= n;
     }
+    if (ok && syncs == Syncs::Yes)
+        ok = ::fdatasync(fd) == 0;
     // Linking by the descriptor may want a right the process has not; its
     // /proc name needs none.
     const std::string name = path.filename().string();
@@ -225,7 +250,7 @@ void skip(benchmark::State& state, const std::string& why)
 
 // A repeated run to a new name removes the file of the run before it, on
 // both sides alike.
-void floorRun(benchmark::State& state, const Case& c)
+void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
 {
     Block block;
     const fs::path temp = c.floorOutput.string() + ".part";
@@ -239,13 +264,15 @@ void floorRun(benchmark::State& state, const Case& c)
                 readAll(c.input->files.levels, block);
                 readAll(c.input->files.scores, block);
                 switch (c.floorWrite) {
-                case FloorWrite::NewName: writeNew(c.floorOutput, block, c.reportBytes); break;
-                case FloorWrite::Unnamed: writeUnnamed(c.floorOutput, block, c.reportBytes); break;
+                case FloorWrite::NewName: writeNew(c.floorOutput, block, c.reportBytes, syncs); break;
+                case FloorWrite::Unnamed: writeUnnamed(c.floorOutput, block, c.reportBytes, syncs); break;
                 case FloorWrite::Replace:
-                    writeNew(temp, block, c.reportBytes);
+                    writeNew(temp, block, c.reportBytes, syncs);
                     fs::rename(temp, c.floorOutput);
                     break;
                 }
+                if (syncs == Syncs::Yes)
+                    syncFolderOf(c.floorOutput);
             }
         }
     } catch (const std::exception& error) {
@@ -436,15 +463,25 @@ int runAll()
         measured.push_back({c.name, c.goal, [&c](benchmark::State& s) { floorRun(s, c); },
                             [&c](benchmark::State& s) { projectRun(s, c); }});
     }
+    // What the syncs cost the floor itself, on the real level set and at the
+    // first size: no goal, a figure to read.
+    for (const Case& c : cases) {
+        if (c.filter != Filter::LongEveryLevel || (c.input != real.get() && c.input != inputs.front().get()))
+            continue;
+        measured.push_back({"sync " + c.name, noGoal,
+                            [&c](benchmark::State& s) { floorRun(s, c, Syncs::No); },
+                            [&c](benchmark::State& s) { floorRun(s, c, Syncs::Yes); }});
+    }
     const int rounds = roundCount(11);
     registerRounds(measured, rounds);
     RunTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);
     for (const std::string& failure : times.failures())
         std::printf("failed: %s\n", failure.c_str());
-    std::printf("\nThe report run against its floor: read both game files and write as many bytes\n"
-                "(\"unnamed\": to a file without a name linked into place; \"replace\": to a temporary\n"
-                "file renamed over an old one):\n");
+    std::printf("\nThe report run against its floor: read both game files and write as many bytes,\n"
+                "synced before they are named and their folder after (\"unnamed\": to a file without\n"
+                "a name linked into place; \"replace\": to a temporary file renamed over an old\n"
+                "one); \"sync\": that floor against the same without the syncs:\n");
     const bool complete = printRounds(measured, rounds, times);
     printFaults(cases);
     return complete && memory && times.failures().empty() ? 0 : 1;

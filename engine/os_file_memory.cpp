@@ -204,6 +204,13 @@ bool listFolder(const std::filesystem::path& folder, Hidden hidden,
     return true;
 }
 
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
+{
+    for (const auto& [name, entry] : folderOf(folder)->entries)
+        take(name, entry->kind);
+    return true;
+}
+
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
 {
     const NodePtr node = find(folderOf(folder), name);
@@ -269,6 +276,24 @@ bool removeIn(const Folder& folder, const std::filesystem::path& name)
     return true;
 }
 
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
+{
+    NodePtr node = find(folderOf(folder), name);
+    if (!node)
+        return File();
+    return opened(std::move(node), false);
+}
+
+File openOwnFileIn(const Folder&, const std::filesystem::path&)
+{
+    return failedFile(ENOENT); // no open file here has a name
+}
+
+bool syncFolder(const Folder&)
+{
+    return true; // memory is all there is
+}
+
 File openForReading(const std::filesystem::path& name)
 {
     NodePtr node = find(store().root, name);
@@ -323,9 +348,25 @@ bool setMode(const File& file, unsigned mode)
     return true;
 }
 
+bool setOwner(const File&, std::uint32_t, std::uint32_t)
+{
+    return true; // one user
+}
+
 bool flush(const File&)
 {
     return true;
+}
+
+bool sync(const File&)
+{
+    return true;
+}
+
+// One page runs one report at a time: no other run looks.
+File markInUse(const File&)
+{
+    return failedFile(ENOTSUP);
 }
 
 bool closeFile(std::intptr_t native)

@@ -236,7 +236,9 @@ std::optional<std::string> ReportRun::run(const std::string& levelFile)
     try {
         writeReport(levelFile, names, *files, module_, platform_, report);
     } catch (const FileError& error) {
-        failure = error.what();
+        // A game file that cannot be read: the report goes before the
+        // message shows (one of the report's own was given up already).
+        failure = error.what() + report.discard();
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     } catch (const std::system_error& error) {
