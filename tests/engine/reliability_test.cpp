@@ -36,9 +36,11 @@
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
+#include "support/process_files.h"
 #include "support/refused_calls.h"
 #include "support/row_name.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace varnolo {
 
@@ -608,8 +610,8 @@ void writeBigLevelFile(const TempDir& dir)
     fs::resize_file(dir / "LEVELS.LVL", std::uintmax_t{576} * 10'000'000);
 }
 
-// Cuts a game file short soon after the report file is open, while the run
-// reads the levels.
+// Cuts a game file short while the run reads the levels: once the thread
+// that asked for the report file, and reads on, has read some of them.
 class CuttingDesktop : public FakeDesktop {
 public:
     explicit CuttingDesktop(fs::path gameFile)
@@ -624,8 +626,10 @@ public:
     void askReportFile(ReportFile& report) override
     {
         FakeDesktop::askReportFile(report);
-        cutter_ = std::thread([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const pid_t reader = ::gettid();
+        cutter_ = std::thread([this, reader] {
+            const std::uint64_t readBefore = testing::bytesReadBy(reader);
+            testing::waitUntil([&] { return testing::bytesReadBy(reader) > readBefore; });
             fs::resize_file(gameFile_, 100);
         });
     }
@@ -775,18 +779,11 @@ protected:
         return writer == Writer::Run && os::FileHandle(unnamedFileIn(dir));
     }
 
-    // Waits until the child has written some of the report.
-    void waitForWriting(bool unnamed)
+    // Waits until the child's report, hidden or unnamed, holds some data.
+    void waitForWriting(pid_t child)
     {
-        for (int n = 0; n < 200; ++n) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (unnamed)
-                return; // nothing to see while writing
-            for (const auto& entry : fs::directory_iterator(dir.path()))
-                if (entry.path().filename().string().starts_with(".varnolo-") && entry.file_size() > 0)
-                    return;
-        }
-        ADD_FAILURE() << "the child wrote nothing";
+        EXPECT_TRUE(testing::waitUntil([&] { return testing::writesDataIn(child, dir.path()); }))
+            << "the child wrote nothing";
     }
 
     TempDir dir;
@@ -799,7 +796,7 @@ TEST_P(InterruptedReport, LeavesTheFolderAsItWas)
     if (GetParam().signal == SIGKILL && !unnamed)
         GTEST_SKIP() << "no handler runs on SIGKILL, and this file system has no unnamed files";
     const pid_t child = start(GetParam().writer);
-    waitForWriting(unnamed);
+    waitForWriting(child);
     if (unnamed) {
         EXPECT_EQ(dir.names(), before) << "an unfinished report is seen";
     }
@@ -828,10 +825,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterruptedReport,
 TEST_F(InterruptedReport, HangUpIgnoredAtStartStaysIgnored)
 {
     const pid_t child = start(Writer::NamedTemps, RLIM_INFINITY, true);
-    waitForWriting(false);
+    waitForWriting(child);
     ::kill(child, SIGHUP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "the hang-up ended the child";
+    // Of two signals pending the lower is taken first: a hang-up that was
+    // not ignored would end the child before the SIGTERM.
     ::kill(child, SIGTERM);
     const int status = wait(child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "child status " << status;
@@ -849,7 +846,9 @@ TEST_F(InterruptedReport, FileSizeLimitGivesTheWriteError)
 
 // An interrupt that another thread takes while the main thread creates a
 // hidden file and names it for removal. The child creates the file, sends
-// itself SIGTERM and waits before naming it: the signal must wait too.
+// itself SIGTERM and, before naming the file, waits until the other thread
+// has come back from its sleep twice, where it would have taken the signal:
+// the signal must wait until the file is named.
 
 enum class OtherThread { StartedBeforeTaking, StartedAfterTaking };
 
@@ -865,9 +864,12 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
     TempDir dir;
     const pid_t child = ::fork();
     if (child == 0) {
-        const auto idle = [] {
-            for (;;)
+        std::atomic<int> rounds = 0;
+        const auto idle = [&rounds] {
+            for (;;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ++rounds;
+            }
         };
         installInterruptCleanup();
         std::thread before; // as Qt's own threads start with the application
@@ -883,7 +885,9 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
         holdingInterrupts([&] {
             os::FileHandle file(os::createNewIn(folder, "unfinished"));
             ::kill(::getpid(), SIGTERM);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const int seen = rounds;
+            if (!testing::waitUntil([&] { return rounds >= seen + 2; }))
+                ::_exit(31);
             setUnfinishedFile(folder, "unfinished");
         });
         ::_exit(0); // not reached: the interrupt ends the child here
