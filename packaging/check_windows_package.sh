@@ -105,12 +105,34 @@ check_report() {
     fail "the footer of $folder\\varnolo-report.exe: $(tail -n 1 "$report" | cat -A)"
 }
 
+# The windows on the screen, asked of the X server anew every tenth of a
+# second until a deadline. A window that vanishes while xdotool looks at it
+# fails that look (BadWindow), which counts as not there yet.
+visible_window() { # caption: the id of one visible window of that caption, if any
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+}
+wait_for_window() { # caption seconds: prints the window's id; fails if none showed
+  local until=$((SECONDS + $2)) window
+  while window=$(visible_window "$1") && [ -z "$window" ]; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+  echo "$window"
+}
+wait_for_no_window() { # caption seconds: fails if one is still visible then
+  local until=$((SECONDS + $2))
+  while [ -n "$(visible_window "$1")" ]; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
+
 # PROGRAM (a Windows path: varnolo.exe or a shortcut to it), started as
 # Explorer starts it, opens the LOAD window and ends when that is closed.
 check_window() {
   local program=$1 window
   timeout 120 wine start "$program" 2>>"$work/wine.log" || fail "cannot start $program"
-  if window=$(timeout 120 xdotool search --sync --onlyvisible --name '^LOAD$' | head -n 1) && [ -n "$window" ]; then
+  if window=$(wait_for_window LOAD 120); then
     xdotool windowfocus --sync "$window" key alt+F4 || true
     # Wine's server ends once the last program in the prefix has ended.
     timeout 60 wineserver -w || fail "$program did not end when its window was closed"
@@ -119,6 +141,7 @@ check_window() {
   fi
   wineserver -k 2>/dev/null || true
   timeout 300 wineserver -w
+  wait_for_no_window LOAD 60 || fail "the LOAD window of $program stayed after it ended"
 }
 
 # Each program carries the icon and its version information.
