@@ -84,9 +84,6 @@ windows: deps-windows
 e2e-host: deps-test configure
 	cmake --build --preset default --target e2e_tests -j $(JOBS)
 
-# Under Wine a program now and then fails to start when many start at once
-# ("wine client error: recvmsg: Connection reset by peer"): the windows
-# test preset runs a failed test once more.
 test-windows: e2e-host windows
 	ctest --preset windows -j $(JOBS)
 
