@@ -7,16 +7,20 @@
 # make windows  Qt for Windows (once), then varnolo.exe and varnolo-report.exe
 # make test-windows  the Windows build's tests, run under Wine
 # make package-windows  the Windows installer and zip in $(BUILD_WINDOWS), checked under Wine
+# make ci     what continuous integration (.ci/run) runs: test, package,
+#             test-sanitize, test-windows, package-windows and fuzz in turn,
+#             with warnings as errors
 #
 # Each builds with a preset of CMakePresets.json: default, sanitize, fuzz or
 # windows; BUILD and BUILD_WINDOWS are the folders of the default and windows
-# presets. CMAKE_ARGS go to every configure step.
+# presets. CMAKE_ARGS go to every configure step (make ci adds
+# -DCMAKE_COMPILE_WARNING_AS_ERROR=ON to them).
 BUILD := build
 BUILD_WINDOWS := build-windows
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench build configure deps-run deps-test clean
-.PHONY: package deps-package test-sanitize fuzz
+.PHONY: package deps-package test-sanitize fuzz ci
 
 run: deps-run build
 	./$(BUILD)/app/varnolo
@@ -98,3 +102,12 @@ package-windows: windows deps-package-windows
 
 deps-package-windows:
 	tools/install-deps.sh package-windows
+
+CI_TARGETS := test package test-sanitize test-windows package-windows fuzz
+
+# One after another, each a make of its own with the same arguments.
+ci:
+	@set -e; for target in $(CI_TARGETS); do \
+	  echo "== make $$target"; \
+	  $(MAKE) $$target CMAKE_ARGS="$(strip $(CMAKE_ARGS) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)"; \
+	done
