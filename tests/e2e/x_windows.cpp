@@ -42,14 +42,26 @@ std::string caption(Display* display, Window window)
     return {name.begin(), name.end()};
 }
 
+// One connection for every look, kept open: a program that starts while
+// the server, on a busy machine, is still closing connections made and
+// dropped many times a second may find its own connection refused.
+Display* connection()
+{
+    static Display* display = nullptr;
+    if (!display) {
+        display = XOpenDisplay(nullptr);
+        XSetErrorHandler(ignoreErrors);
+    }
+    return display;
+}
+
 // The visible windows anywhere below the root that `wanted` picks.
 std::vector<WindowId> visible(const std::function<bool(Display*, Window)>& wanted)
 {
     std::vector<WindowId> found;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = connection();
     if (!display)
         return found;
-    XSetErrorHandler(ignoreErrors);
     std::vector<Window> left{DefaultRootWindow(display)};
     while (!left.empty()) {
         const Window window = left.front();
@@ -66,7 +78,6 @@ std::vector<WindowId> visible(const std::function<bool(Display*, Window)>& wante
             attributes.map_state == IsViewable && wanted(display, window))
             found.push_back(window);
     }
-    XCloseDisplay(display);
     return found;
 }
 

@@ -12,7 +12,7 @@ bool waitUntil(const std::function<bool()>& holds, std::chrono::milliseconds tim
             return true;
         if (std::chrono::steady_clock::now() >= until)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // between two looks
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // between two looks
     }
 }
 
