@@ -276,9 +276,7 @@ protected:
 
     void click(const QString& id, int left, int top, int width, int height)
     {
-        testing::xdotool({"mousemove", "--sync", "--window", id, QString::number(pixels(left + width / 2)),
-                          QString::number(pixels(top + height / 2))});
-        testing::xdotool({"click", "1"});
+        testing::click(id, pixels(left + width / 2), pixels(top + height / 2));
     }
 
     QRect onScreen(const Control& control) const

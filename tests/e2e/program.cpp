@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
 #include <vector>
 
@@ -72,20 +73,18 @@ void setProgram(QProcess& process)
 
 void endProgram(QProcess& process)
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    const std::vector<int> tree = processTree(int(process.processId()));
-    for (const int pid : tree)
-        ::kill(pid, SIGKILL);
-    process.waitForFinished();
-    EXPECT_TRUE(waitUntil([&] {
+    if (process.state() != QProcess::NotRunning) {
+        const std::vector<int> tree = processTree(int(process.processId()));
         for (const int pid : tree)
-            if (!hasEnded(pid))
-                return false;
-        return true;
-    })) << "the program's processes did not end within 20 s";
-    EXPECT_TRUE(waitUntil([&] { return visibleWindowsOf(tree).empty(); }))
-        << "the program's windows stayed on the screen for 20 s after it ended";
+            ::kill(pid, SIGKILL);
+        process.waitForFinished();
+        EXPECT_TRUE(waitUntil([&] { return std::all_of(tree.begin(), tree.end(), hasEnded); }))
+            << "the program's processes did not end within 20 s";
+    }
+    // The server takes the windows of a program that has ended, by itself
+    // or killed, off the screen a moment later.
+    EXPECT_TRUE(waitUntil([] { return visibleWindowsOf(hasEnded).empty(); }))
+        << "the windows of an ended program stayed on the screen for 20 s";
 }
 
 } // namespace varnolo::testing

@@ -12,9 +12,10 @@ void setProgram(QProcess& process);
 
 // Ends the program that `process` started, at once, with every process
 // below it (through Wine the process is wine-run, whose child is the
-// Windows program), and waits until they have all ended and none of their
-// windows is left on the screen, for the next test. The test fails when
-// that takes more than 20 seconds each.
+// Windows program), and waits until they have all ended and no window of
+// an ended program is left on the screen, for the next test; a program
+// that ended by itself is waited for too. The test fails when that takes
+// more than 20 seconds each.
 void endProgram(QProcess& process);
 
 } // namespace varnolo::testing

@@ -46,6 +46,13 @@ void waitUntilGone(const QString& caption)
         << "the window \"" << caption.toStdString() << "\" is still there after 20 s";
 }
 
+void click(const QString& windowId, int x, int y)
+{
+    // One xdotool, so that the server takes the move before the click.
+    // (Its mousemove --sync to where the pointer already is waits 15 s.)
+    xdotool({"mousemove", "--window", windowId, QString::number(x), QString::number(y), "click", "1"});
+}
+
 void keys(const QString& windowId, const QStringList& names)
 {
     xdotool({"windowfocus", "--sync", windowId});

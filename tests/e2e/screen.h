@@ -1,6 +1,6 @@
 // What the end-to-end tests do on the X display: run a tool such as
-// xdotool, wait for a window of a caption to show or to go, and type into a
-// window once it has the keyboard. Every wait asks the X server again and
+// xdotool, wait for a window of a caption to show or to go, click in a
+// window, and type into one once it has the keyboard. Every wait asks the X server again and
 // again until its deadline.
 #pragma once
 
@@ -25,6 +25,9 @@ bool isVisible(const QString& caption);
 // Waits until no window of that caption is visible; the test fails when
 // one still is after 20 seconds.
 void waitUntilGone(const QString& caption);
+
+// Clicks the left button at `x`, `y` (pixels) of the window `windowId`.
+void click(const QString& windowId, int x, int y);
 
 // The keys of `names` (xdotool's names), or the text, into the window
 // `windowId`, given the keyboard first.

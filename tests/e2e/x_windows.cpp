@@ -1,7 +1,6 @@
 #include "x_windows.h"
 
 #include <algorithm>
-#include <functional>
 
 // Kept apart from Qt's headers: Xlib's macros clash with them.
 #include <X11/Xatom.h>
@@ -88,7 +87,7 @@ std::vector<WindowId> visibleWindows(const std::string& wanted)
     return visible([&](Display* display, Window window) { return caption(display, window) == wanted; });
 }
 
-std::vector<WindowId> visibleWindowsOf(const std::vector<int>& pids)
+std::vector<WindowId> visibleWindowsOf(const std::function<bool(int pid)>& owner)
 {
     return visible([&](Display* display, Window window) {
         const std::vector<unsigned char> pid =
@@ -97,7 +96,7 @@ std::vector<WindowId> visibleWindowsOf(const std::vector<int>& pids)
             return false;
         long value = 0;
         std::copy_n(pid.begin(), sizeof(long), reinterpret_cast<unsigned char*>(&value));
-        return std::find(pids.begin(), pids.end(), static_cast<int>(value)) != pids.end();
+        return owner(static_cast<int>(value));
     });
 }
 

@@ -3,6 +3,7 @@
 // vanishes while it is read counts as not there, never as an error.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ using WindowId = unsigned long;
 // none when the display cannot be opened.
 std::vector<WindowId> visibleWindows(const std::string& caption);
 
-// The visible windows that the processes `pids` made (by the process id
-// their windows carry).
-std::vector<WindowId> visibleWindowsOf(const std::vector<int>& pids);
+// The visible windows whose process (by the process id they carry) `owner`
+// picks.
+std::vector<WindowId> visibleWindowsOf(const std::function<bool(int pid)>& owner);
 
 } // namespace varnolo::testing
