@@ -18,6 +18,7 @@
 #include "screen.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace varnolo {
 namespace {
@@ -30,7 +31,6 @@ using testing::isVisible;
 using testing::keys;
 using testing::type;
 using testing::waitForWindow;
-using testing::xdotool;
 
 void closeByCloseBox(const QString& windowId)
 {
@@ -44,10 +44,7 @@ struct Place {
 
 void click(const QString& windowId, Place twips)
 {
-    const int x = (twips.left + twips.width / 2) / 15;
-    const int y = (twips.top + twips.height / 2) / 15;
-    xdotool({"mousemove", "--sync", "--window", windowId, QString::number(x), QString::number(y)});
-    xdotool({"click", "1"});
+    testing::click(windowId, (twips.left + twips.width / 2) / 15, (twips.top + twips.height / 2) / 15);
 }
 
 const Place cmdNext{5500, 1200, 1200, 400};
@@ -268,20 +265,24 @@ TEST_F(EndToEnd, TheMainThreadTakesTheInterrupts)
     for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF})
         interrupts |= std::uint64_t{1} << (signal - 1);
     const std::string process = std::to_string(program.processId());
-    int holding = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + process + "/task")) {
-        std::ifstream status(task.path() / "status");
-        std::uint64_t blocked = 0;
+    const auto blocked = [](const std::filesystem::path& task) {
+        std::ifstream status(task / "status");
         for (std::string line; std::getline(status, line);)
             if (line.starts_with("SigBlk:"))
-                blocked = std::stoull(line.substr(7), nullptr, 16);
-        if (task.path().filename() == process) {
-            EXPECT_EQ(blocked & interrupts, 0u) << "the main thread holds them back";
-        } else {
-            holding += (blocked & interrupts) == interrupts;
-        }
+                return std::stoull(line.substr(7), nullptr, 16);
+        return 0ull;
+    };
+    int holding = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + process + "/task")) {
+        if (task.path().filename() != process)
+            holding += (blocked(task.path()) & interrupts) == interrupts;
     }
     EXPECT_GT(holding, 0) << "no thread of Qt's holds them back";
+    // While it starts a thread the main thread holds every signal back for
+    // a moment, as the C library does.
+    const std::filesystem::path mainThread = "/proc/" + process + "/task/" + process;
+    EXPECT_TRUE(testing::waitUntil([&] { return (blocked(mainThread) & interrupts) == 0; }))
+        << "the main thread holds them back";
     click(load, cmdCancel);
     expectEnd();
     expectNothingWritten();
