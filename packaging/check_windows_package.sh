@@ -11,8 +11,11 @@
 # and no registry key behind. The zip, unpacked into a folder, works the same
 # from there and leaves nothing in the registry.
 set -euo pipefail
+# Wine's addresses laid out the same way each time (setarch -R, which the
+# programs started from here inherit): laid out at random, Wine now and
+# then finds the place of Windows' shared user data taken and ends at once.
 if [ -z "${VARNOLO_CHECK_DISPLAY:-}" ]; then
-  VARNOLO_CHECK_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  VARNOLO_CHECK_DISPLAY=1 exec setarch -R xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 build=$(cd "$1" && pwd)
