@@ -12,17 +12,21 @@
 # make test-web  the page's files in memory, and the page driven in headless Chromium,
 #             its reports against varnolo-report's
 # make bench-web  the real level set's report in the page against varnolo-report's time
+# make ci     what continuous integration (.ci/run) runs: test, package,
+#             test-sanitize, test-windows, package-windows, fuzz and test-web
+#             in turn, with warnings as errors
 #
 # Each builds with a preset of CMakePresets.json: default, sanitize, fuzz,
 # windows or web; BUILD, BUILD_WINDOWS and BUILD_WEB are the folders of the
-# default, windows and web presets. CMAKE_ARGS go to every configure step.
+# default, windows and web presets. CMAKE_ARGS go to every configure step
+# (make ci adds -DCMAKE_COMPILE_WARNING_AS_ERROR=ON to them).
 BUILD := build
 BUILD_WINDOWS := build-windows
 BUILD_WEB := build-web
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench build configure deps-run deps-test clean
-.PHONY: package deps-package test-sanitize fuzz
+.PHONY: package deps-package test-sanitize fuzz ci
 
 run: deps-run build
 	./$(BUILD)/app/varnolo
@@ -92,9 +96,6 @@ windows: deps-windows
 e2e-host: deps-test configure
 	cmake --build --preset default --target e2e_tests -j $(JOBS)
 
-# Under Wine a program now and then fails to start when many start at once
-# ("wine client error: recvmsg: Connection reset by peer"): the windows
-# test preset runs a failed test once more.
 test-windows: e2e-host windows
 	ctest --preset windows -j $(JOBS)
 
@@ -131,3 +132,12 @@ bench-web: web deps-run build
 
 deps-web:
 	tools/install-deps.sh web
+
+CI_TARGETS := test package test-sanitize test-windows package-windows fuzz test-web
+
+# One after another, each a make of its own with the same arguments.
+ci:
+	@set -e; for target in $(CI_TARGETS); do \
+	  echo "== make $$target"; \
+	  $(MAKE) $$target CMAKE_ARGS="$(strip $(CMAKE_ARGS) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)"; \
+	done

@@ -6,6 +6,9 @@
 
 #include <QProcess>
 
+#include <filesystem>
+#include <string>
+
 namespace varnolo {
 namespace {
 
@@ -18,6 +21,20 @@ struct Desktop {
 void PrintTo(const Desktop& desktop, std::ostream* out)
 {
     *out << desktop.what;
+}
+
+// An X display that no server has taken: neither its socket nor its lock
+// file is there.
+const char* unusedDisplay()
+{
+    static const std::string name = [] {
+        int number = 9999;
+        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+               std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+            ++number;
+        return ":" + std::to_string(number);
+    }();
+    return name.c_str();
 }
 
 class NoDisplay : public ::testing::TestWithParam<Desktop> {};
@@ -42,7 +59,7 @@ TEST_P(NoDisplay, TheProgramSaysWhatIsMissingAndEndsWithStatusOne)
 const Desktop desktops[] = {
     {"none named", {}, "Varnolo needs a graphical desktop: set DISPLAY or WAYLAND_DISPLAY\n"},
     {"an X display that does not answer",
-     {{"DISPLAY", ":9999"}},
+     {{"DISPLAY", unusedDisplay()}},
      "Varnolo cannot open a window: no Qt platform plugin could start (xcb)\n"},
     {"a Wayland display that does not answer",
      {{"WAYLAND_DISPLAY", "varnolo-no-such-display"}},

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,7 +14,6 @@
 #include <functional>
 #include <ostream>
 #include <regex>
-#include <thread>
 #include <utility>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -26,8 +24,10 @@
 #include "engine/report_run.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
+#include "support/process_files.h"
 #include "support/refused_calls.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace varnolo {
 namespace {
@@ -471,17 +471,9 @@ TEST_P(ReportCommandLineCleanup, InterruptLeavesTheFolderAsItWas)
     dir.write("report.txt", "earlier report");
     const auto before = dir.names();
     const Started started = startProgram(dir, {"-o", "report.txt", "LEVELS.LVL"}, refusals());
-    // A hidden report shows once it is written; an unnamed one never does.
-    for (int n = 0; n < 300; ++n) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!GetParam() && n == 50)
-            break;
-        bool writing = false;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            writing |= entry.path().filename().string().starts_with(".varnolo-") && entry.file_size() > 0;
-        if (writing)
-            break;
-    }
+    // Interrupted once its report, hidden or unnamed, holds some data.
+    EXPECT_TRUE(testing::waitUntil([&] { return testing::writesDataIn(started.pid, dir.path()); }))
+        << "varnolo-report wrote nothing";
     ::kill(started.pid, SIGINT);
     const auto [status, errors] = finish(started);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << " " << errors;

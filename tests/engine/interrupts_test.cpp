@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +20,8 @@
 #include "engine/os_interrupt.h"
 #include "run_fixture.h"
 #include "support/failing_calls.h"
+#include "support/process_files.h"
+#include "support/wait_until.h"
 
 namespace varnolo {
 namespace {
@@ -135,18 +138,11 @@ protected:
         return writer == Writer::Run && static_cast<bool>(unnamedFileIn(dir));
     }
 
-    // Waits until the child has written some of the report.
-    void waitForWriting(bool unnamed)
+    // Waits until the child's report, hidden or unnamed, holds some data.
+    void waitForWriting(pid_t child)
     {
-        for (int n = 0; n < 200; ++n) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (unnamed)
-                return; // nothing to see while writing
-            for (const auto& entry : fs::directory_iterator(dir.path()))
-                if (entry.path().filename().string().starts_with(".varnolo-") && entry.file_size() > 0)
-                    return;
-        }
-        ADD_FAILURE() << "the child wrote nothing";
+        EXPECT_TRUE(testing::waitUntil([&] { return testing::writesDataIn(child, dir.path()); }))
+            << "the child wrote nothing";
     }
 
     TempDir dir;
@@ -159,7 +155,7 @@ TEST_P(InterruptedReport, LeavesTheFolderAsItWas)
     if (GetParam().signal == SIGKILL && !unnamed)
         GTEST_SKIP() << "no handler runs on SIGKILL, and this file system has no unnamed files";
     const pid_t child = start(GetParam().writer);
-    waitForWriting(unnamed);
+    waitForWriting(child);
     if (unnamed) {
         EXPECT_EQ(dir.names(), before) << "an unfinished report is seen";
     }
@@ -208,10 +204,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterruptedReport,
 TEST_F(InterruptedReport, HangUpIgnoredAtStartStaysIgnored)
 {
     const pid_t child = start(Writer::NamedTemps, RLIM_INFINITY, true);
-    waitForWriting(false);
+    waitForWriting(child);
     ::kill(child, SIGHUP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "the hang-up ended the child";
+    // Of two signals pending the lower is taken first: a hang-up that was
+    // not ignored would end the child before the SIGTERM.
     ::kill(child, SIGTERM);
     const int status = wait(child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "child status " << status;
@@ -399,7 +395,9 @@ TEST_F(RunFixture, RemovesTheUnfinishedReportsOfDeadRunsOnly)
 
 // An interrupt that another thread takes while the main thread creates a
 // hidden file and names it for removal. The child creates the file, sends
-// itself SIGTERM and waits before naming it: the signal must wait too.
+// itself SIGTERM and, before naming the file, waits until the other thread
+// has come back from its sleep twice, where it would have taken the signal:
+// the signal must wait until the file is named.
 
 enum class OtherThread { StartedBeforeTaking, StartedAfterTaking };
 
@@ -415,9 +413,12 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
     TempDir dir;
     const pid_t child = ::fork();
     if (child == 0) {
-        const auto idle = [] {
-            for (;;)
+        std::atomic<int> rounds = 0;
+        const auto idle = [&rounds] {
+            for (;;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ++rounds;
+            }
         };
         os::installInterruptCleanup();
         std::thread before; // as Qt's own threads start with the application
@@ -433,7 +434,9 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
         os::holdingInterrupts([&] {
             const os::File file = os::createNewIn(folder, "unfinished");
             ::kill(::getpid(), SIGTERM);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const int seen = rounds;
+            if (!testing::waitUntil([&] { return rounds >= seen + 2; }))
+                ::_exit(31);
             os::setUnfinishedFile(folder, "unfinished");
         });
         ::_exit(0); // not reached: the interrupt ends the child here
