@@ -1,9 +1,15 @@
 // The report's permissions, and what a user without rights meets: rights
 // missing on the game files, the folder or an earlier report, and a folder
-// that lets nothing be removed.
+// that lets nothing be removed; and what one with just the rights the report
+// needs meets.
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#ifdef __linux__
+#include <sys/syscall.h>
 #endif
 
 #include <algorithm>
@@ -13,9 +19,12 @@
 
 #include "run_fixture.h"
 #include "support/failing_calls.h"
+#include "support/refused_calls.h"
 
 namespace varnolo {
 namespace {
+
+using testing::PrintTo;
 
 #ifndef _WIN32 // POSIX modes and rights, and chattr
 struct ModeCase {
@@ -136,6 +145,69 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    fs::perms::all, "Cannot create the report file \"report.txt\": Permission denied."}),
     [](const auto& info) { return info.param.name; });
+
+// What an ordinary user with just the rights the report needs meets: the
+// report is written all the same. The cases run as nobody, as above.
+
+constexpr fs::perms writeAndEnter =
+    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write | enterOnly;
+
+struct EnoughRightsCase {
+    const char* name;
+    std::string reportName;
+    fs::perms reportFolderRights;
+    std::vector<testing::RefusedCall> refused; // in the child, before the run
+};
+
+class WithEnoughRights : public RunFixture, public ::testing::WithParamInterface<EnoughRightsCase> {};
+
+TEST_P(WithEnoughRights, WritesTheReport)
+{
+    const fs::path reportName = GetParam().reportName;
+    const fs::path reportFolder = dir / reportName.parent_path();
+    fs::create_directories(reportFolder);
+    std::vector<std::string> names = testing::namesIn(reportFolder);
+    names.push_back(reportName.filename().string());
+    std::sort(names.begin(), names.end());
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(reportFolder, GetParam().reportFolderRights);
+    desktop.reportName = GetParam().reportName;
+    const std::string result = inChild(
+        [&] {
+            if (!GetParam().refused.empty() && !testing::refuseCalls(GetParam().refused))
+                return std::string("no refusals here");
+            return outcome(run());
+        },
+        true);
+    fs::permissions(reportFolder, fs::perms::owner_all);
+    EXPECT_EQ(result, "status 0");
+    EXPECT_TRUE(isTheFullReport(dir.read(GetParam().reportName))) << dir.read(GetParam().reportName);
+    EXPECT_EQ(testing::namesIn(reportFolder), names);
+}
+
+// A user's link by descriptor refused, as kernels before 6.10 refuse it
+// without CAP_DAC_READ_SEARCH, and renames refused, as a folder that lets
+// no name be removed (chattr +a) refuses them.
+std::vector<testing::RefusedCall> noLinkByDescriptorNorRename()
+{
+    std::vector<testing::RefusedCall> calls{
+        {SYS_linkat, 4, AT_EMPTY_PATH, ENOENT}, {SYS_renameat, -1, 0, EPERM}, {SYS_renameat2, -1, 0, EPERM}};
+#ifdef SYS_rename
+    calls.push_back({SYS_rename, -1, 0, EPERM});
+#endif
+    return calls;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WithEnoughRights,
+                         ::testing::Values(EnoughRightsCase{"FolderThatCanBeEnteredAndWrittenButNotListed",
+                                                            "out/report.txt",
+                                                            writeAndEnter,
+                                                            {}},
+                                           // Where a user may not link a file by its descriptor, a new report
+                                           // takes its name through /proc, in one step all the same.
+                                           EnoughRightsCase{"NewReportWhereNoNameCanBeRemoved", "report.txt",
+                                                            fs::perms::all, noLinkByDescriptorNorRename()}),
+                         [](const auto& info) { return info.param.name; });
 
 // A folder that takes new names but lets none be removed (chattr +a).
 class AppendOnlyFolder : public RunFixture {
