@@ -244,40 +244,55 @@ struct StuckCase {
     const char* name;
     bool replacing;
     bool unnamedFiles;
+    bool throughALink; // named "sub/report.txt", a link to "../report.txt"
 };
 
 class AppendOnlyFolderStuck : public AppendOnlyFolder, public ::testing::WithParamInterface<StuckCase> {};
 
-// A hidden file that cannot be removed is named in the message.
+// A hidden file that cannot be removed is named in the message, by the
+// folder it is in.
 TEST_P(AppendOnlyFolderStuck, NamesTheFileItLeaves)
 {
     if (!appendOnly)
         GTEST_SKIP() << "no append-only folder here (chattr +a needs root and a file system that has them)";
-    if (GetParam().replacing) {
-        ::system(("chattr -a '" + dir.path().string() + "'").c_str());
+    const StuckCase& c = GetParam();
+    ::system(("chattr -a '" + dir.path().string() + "'").c_str());
+    if (c.replacing)
         writeEarlierReport();
-        ::system(("chattr +a '" + dir.path().string() + "'").c_str());
+    if (c.throughALink) {
+        fs::create_directory(dir / "sub");
+        fs::create_symlink("../report.txt", dir / "sub/report.txt");
+        desktop.reportName = "sub/report.txt";
     }
+    ::system(("chattr +a '" + dir.path().string() + "'").c_str());
     testing::FailingCalls calls;
-    if (!GetParam().unnamedFiles)
+    if (!c.unnamedFiles)
         calls.failEvery("createUnnamedIn", EOPNOTSUPP);
     const std::string result = outcome(run());
+    // The report's name, and the unfinished report's folder as messages
+    // name it, as regular expressions.
+    const std::string name = c.throughALink ? "sub/report\\.txt" : "report\\.txt";
+    const std::string folder = c.throughALink ? "sub/\\.\\./" : "";
     const std::regex expected(
-        "status 1\nCannot write the report file \"report.txt\": Operation not permitted\\. "
-        "The unfinished report \"(\\.varnolo-[0-9]{6}\\.part)\" could not be removed: "
-        "Operation not permitted\\.");
+        "status 1\nCannot write the report file \"" + name +
+        "\": Operation not permitted\\. The unfinished report \"" + folder +
+        "(\\.varnolo-[0-9]{6}\\.part)\" could not be removed: Operation not permitted\\.");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(result, match, expected)) << result;
     std::vector<std::string> names{"LEVELS.GHS", "LEVELS.LVL", match[1]};
-    if (GetParam().replacing)
+    if (c.replacing)
         names.push_back("report.txt");
+    if (c.throughALink)
+        names.push_back("sub");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(dir.names(), names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyFolderStuck,
-                         ::testing::Values(StuckCase{"Replacing", true, true},
-                                           StuckCase{"NewWithoutUnnamedFiles", false, false}),
+                         ::testing::Values(StuckCase{"Replacing", true, true, false},
+                                           StuckCase{"NewWithoutUnnamedFiles", false, false, false},
+                                           StuckCase{"ReplacingThroughALinkFromAnotherFolder", true, true,
+                                                     true}),
                          [](const auto& info) { return info.param.name; });
 #endif
 
