@@ -7,12 +7,18 @@
 # make windows  Qt for Windows (once), then varnolo.exe and varnolo-report.exe
 # make test-windows  the Windows build's tests, run under Wine
 # make package-windows  the Windows installer and zip in $(BUILD_WINDOWS), checked under Wine
+# make web    Emscripten and Chromium (once), then the one-file web page
+#             $(BUILD_WEB)/web/varnolo.html
+# make test-web  the page's files in memory, and the page driven in headless Chromium,
+#             its reports against varnolo-report's
+# make bench-web  the real level set's report in the page against varnolo-report's time
 #
-# Each builds with a preset of CMakePresets.json: default, sanitize, fuzz or
-# windows; BUILD and BUILD_WINDOWS are the folders of the default and windows
-# presets. CMAKE_ARGS go to every configure step.
+# Each builds with a preset of CMakePresets.json: default, sanitize, fuzz,
+# windows or web; BUILD, BUILD_WINDOWS and BUILD_WEB are the folders of the
+# default, windows and web presets. CMAKE_ARGS go to every configure step.
 BUILD := build
 BUILD_WINDOWS := build-windows
+BUILD_WEB := build-web
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench build configure deps-run deps-test clean
@@ -103,3 +109,25 @@ package-windows: windows deps-package-windows
 
 deps-package-windows:
 	tools/install-deps.sh package-windows
+
+.PHONY: web test-web bench-web deps-web
+
+# Emscripten's optimiser needs Debian's Node.js modules, which a Node.js
+# that is not Debian's own does not look in: the web preset sets NODE_PATH.
+web: deps-web
+	cmake --preset web $(CMAKE_ARGS)
+	cmake --build --preset web -j $(JOBS)
+
+# The engine's files in memory are tested under Node.js; the page's
+# reports are checked against varnolo-report's, built here.
+test-web: web deps-run build
+	ctest --preset web
+	cd web && VARNOLO_REPORT=$(CURDIR)/$(BUILD)/app/varnolo-report \
+	  VARNOLO_PAGE=$(CURDIR)/$(BUILD_WEB)/web/varnolo.html node --test test/*.test.js
+
+bench-web: web deps-run build
+	cd web && VARNOLO_REPORT=$(CURDIR)/$(BUILD)/app/varnolo-report \
+	  VARNOLO_PAGE=$(CURDIR)/$(BUILD_WEB)/web/varnolo.html node bench/report_bench.js
+
+deps-web:
+	tools/install-deps.sh web

@@ -118,8 +118,8 @@ bool readLinkIn(const Folder&, const std::filesystem::path&, std::filesystem::pa
     return false;
 }
 
-bool listFolder(const std::filesystem::path& folder, Hidden hidden,
-                const std::function<void(NameView name, FileKind kind)>& take)
+bool listPath(const std::filesystem::path& folder, Hidden hidden,
+              const std::function<void(NameView name, FileKind kind)>& take)
 {
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -136,6 +136,17 @@ bool listFolder(const std::filesystem::path& folder, Hidden hidden,
     if (error)
         errno = errnoOf(error);
     return !error;
+}
+
+bool listFolder(const std::filesystem::path& folder, Hidden hidden,
+                const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return listPath(folder, hidden, take);
+}
+
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return listPath(folder.native().path, Hidden::Listed, take);
 }
 
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
@@ -164,7 +175,9 @@ File createNewIn(const Folder& folder, const std::filesystem::path& name)
 
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::MoveFileExW(in(folder, from).c_str(), in(folder, to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    // Written through: the move is on the disk when the call returns.
+    if (::MoveFileExW(in(folder, from).c_str(), in(folder, to).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     errno = errnoOf(::GetLastError());
     return false;
@@ -173,6 +186,23 @@ bool renameIn(const Folder& folder, const std::filesystem::path& from, const std
 bool removeIn(const Folder& folder, const std::filesystem::path& name)
 {
     return ::_wunlink(in(folder, name).c_str()) == 0;
+}
+
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return fileOf(::_wopen(in(folder, name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+}
+
+File openOwnFileIn(const Folder&, const std::filesystem::path&)
+{
+    errno = ENOENT; // Windows names no open file by its number
+    return File();
+}
+
+// The renames are written through (renameIn).
+bool syncFolder(const Folder&)
+{
+    return true;
 }
 
 // A folder cannot be opened here: it fails with EISDIR.
@@ -231,9 +261,31 @@ bool setMode(const File&, unsigned)
     return true;
 }
 
+// A new file belongs to its creator, and takes the folder's rights.
+bool setOwner(const File&, std::uint32_t, std::uint32_t)
+{
+    return true;
+}
+
 bool flush(const File&)
 {
     return true;
+}
+
+bool sync(const File& file)
+{
+    if (::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(fdOf(file)))))
+        return true;
+    errno = errnoOf(::GetLastError());
+    return false;
+}
+
+// Not yet: an unfinished report is closed before it is moved into place,
+// which would release a lock before the move.
+File markInUse(const File&)
+{
+    errno = ENOTSUP;
+    return File();
 }
 
 bool closeFile(std::intptr_t native)

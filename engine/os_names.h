@@ -48,6 +48,11 @@ std::pair<std::filesystem::path, std::filesystem::path> splitName(const std::fil
 // (Windows), so that no other spelling of a name is there to look for.
 bool namesIgnoreCase();
 
+// Whether `a` and `b`, names of entries in one folder, name the same entry
+// for the system: on POSIX when they are the same bytes; on Windows when
+// they are equal ignoring case.
+bool sameEntryName(NameView a, NameView b);
+
 // What stands for the cut middle of a long name in a message, in the
 // messages' own encoding: "…" in UTF-8, "..." in Windows' ANSI code page,
 // which need not have an ellipsis.

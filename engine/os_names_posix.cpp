@@ -88,6 +88,11 @@ bool namesIgnoreCase()
     return false;
 }
 
+bool sameEntryName(NameView a, NameView b)
+{
+    return a == b;
+}
+
 std::string_view cutMark()
 {
     return "\u2026";

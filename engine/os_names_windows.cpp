@@ -2,6 +2,8 @@
 // system's names are wide.
 #include "engine/os_names.h"
 
+#include <windows.h>
+
 #include "engine/code_page.h"
 
 namespace varnolo::os {
@@ -42,6 +44,12 @@ std::pair<std::filesystem::path, std::filesystem::path> splitName(const std::fil
 bool namesIgnoreCase()
 {
     return true;
+}
+
+bool sameEntryName(NameView a, NameView b)
+{
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
 }
 
 std::string_view cutMark()

@@ -64,7 +64,8 @@ Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
 }
 
 // Levels whose authors, initials, difficulties and counts tell the options
-// apart. "Zo\xEB" is "Zoë" in Windows-1252.
+// apart. "Zo\xEB" is "Zoë" in Windows-1252; "\x81\x8D\x8F\x90\x9D" are the five
+// bytes it leaves without a character.
 void writeGame(const TempDir& dir)
 {
     const std::vector<Level> levels = {
@@ -79,12 +80,13 @@ void writeGame(const TempDir& dir)
         {"Round Down", "X", 4},
         {"Round Even", "X", 8},
         {"Thirty", "A. Builder", 16},
+        {"Undefined", "\x81\x8D\x8F\x90\x9D", 2},
         {"Last", "X", 1},
     };
     const std::vector<Score> scores = {
-        {12, 3, "ABC"}, {10, 12, "abc"}, {11, 11, "Zo\xEB"}, {250, 41, "XYZ"},
-        {0, 0, ""},     {5, 5, "ABC"},   {10, 12, "ABC"},    {65535, 65535, "QRST"},
-        {1, 10, "AB"},  {2, 12, "AB"},   {15, 15, "ABC"},    {9, 9, "ABC"},
+        {12, 3, "ABC"},  {10, 12, "abc"}, {11, 11, "Zo\xEB"},     {250, 41, "XYZ"}, {0, 0, ""},
+        {5, 5, "ABC"},   {10, 12, "ABC"}, {65535, 65535, "QRST"}, {1, 10, "AB"},    {2, 12, "AB"},
+        {15, 15, "ABC"}, {3, 4, "\x9D"},  {9, 9, "ABC"},
     };
     dir.write("LEVELS.LVL", testing::levelFile(levels));
     dir.write("LEVELS.GHS", testing::scoreFile(scores));
@@ -186,6 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](FilterDialogValues& v) {
                                      v.chkAuthor = true;
                                      v.txtAuthor = "\x80\x9F\xA0\xFF";
+                                 }},
+                      // As Windows converts them, each to the byte of its number.
+                      OptionCase{{"--author", "\u0081\u008D\u008F\u0090\u009D", "--initials", "\u009D"},
+                                 [](FilterDialogValues& v) {
+                                     v.chkAuthor = v.chkInit = true;
+                                     v.txtAuthor = "\x81\x8D\x8F\x90\x9D";
+                                     v.txtInit = "\x9D";
                                  }},
                       OptionCase{{"--author", ""},
                                  [](FilterDialogValues& v) {
@@ -500,6 +509,27 @@ TEST_P(ReportCommandLineCleanup, InterruptLeavesTheFolderAsItWas)
 INSTANTIATE_TEST_SUITE_P(Cases, ReportCommandLineCleanup, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
 
+class OpenFileByItsNumber : public ::testing::TestWithParam<const char*> {};
+
+// A name of the program's own standard output (a pipe here) writes the
+// report there, as "-" does, and creates no file.
+TEST_P(OpenFileByItsNumber, WritesToIt)
+{
+    TempDir dir;
+    writeGame(dir);
+    const auto before = dir.names();
+    const Result expected = runProgram(dir, {"-o", "-", "LEVELS.LVL"});
+    const Result result = runProgram(dir, {"-o", GetParam(), "LEVELS.LVL"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(beforeDate(result.out), beforeDate(expected.out));
+    EXPECT_TRUE(result.out.ends_with(".\r\n")) << result.out;
+    EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFileByItsNumber,
+                         ::testing::Values("/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"));
+
 TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
 {
     TempDir dir;
@@ -510,24 +540,49 @@ TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
               "varnolo-report: Cannot write the report file \"standard output\": No space left on device.\n");
 }
 
-// The footer's date and time in a locale whose texts lie beyond Latin-1
-// keep their characters, as UTF-8 like the locale's own.
-TEST(ReportCommandLine, FooterKeepsTheLocalesCharacters)
+struct FooterCase {
+    const char* name;
+    const char* locale;
+    const char* dateTime; // a regular expression of its bytes
+};
+
+void PrintTo(const FooterCase& row, std::ostream* os)
+{
+    *os << row.locale;
+}
+
+class FooterInTheLocale : public ::testing::TestWithParam<FooterCase> {};
+
+// The footer's date and time in a locale whose texts lie beyond the game
+// files' code page are written in that code page, as the rest of the report
+// is: "?" for each character it cannot hold.
+TEST_P(FooterInTheLocale, IsInTheReportsCodePage)
 {
     TempDir dir;
     writeGame(dir);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(GetParam().locale));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
     process.start(QStringLiteral(VARNOLO_REPORT_PROGRAM), {"-o", "-", "LEVELS.LVL"});
     ASSERT_TRUE(process.waitForFinished(30000));
     const std::string report = process.readAllStandardOutput().toStdString();
-    const std::regex footer("Printing Date & Time: [0-9]{4}/[0-9]{2}/[0-9]{2} "
-                            "[0-9]{1,2}\u6642[0-9]{2}\u5206[0-9]{2}\u79D2\\.\r\n$");
-    EXPECT_TRUE(std::regex_search(report, footer)) << report;
+    const std::regex footer(std::string("Printing Date & Time: ") + GetParam().dateTime + "\\.\r\n$");
+    EXPECT_TRUE(std::regex_search(report, footer)) << report.substr(report.rfind("Number"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FooterInTheLocale,
+    ::testing::Values(
+        FooterCase{"Japanese", "ja_JP.UTF-8",
+                   "[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{1,2}\\?[0-9]{2}\\?[0-9]{2}\\?"},
+        FooterCase{
+            "Korean", "ko_KR.UTF-8",
+            "[0-9]{4}\\. [0-9]{1,2}\\. [0-9]{1,2}\\. \\?\\? [0-9]{1,2}\\? [0-9]{1,2}\\? [0-9]{1,2}\\?"},
+        FooterCase{"Greek", "el_GR.UTF-8",
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} \\?\\.\\?"}),
+    [](const auto& info) { return info.param.name; });
 #endif
 
 TEST(ReportCommandLine, HelpNamesEveryOption)

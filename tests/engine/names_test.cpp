@@ -71,6 +71,24 @@ const NameCase windowsNames[] = {
 
 INSTANTIATE_TEST_SUITE_P(WindowsNames, DeriveNames, ::testing::ValuesIn(windowsNames));
 
+// The last four characters, not bytes: a name in UTF-8 counts its
+// characters, one that is not UTF-8 its bytes, each a Windows-1252 character.
+const NameCase characterNames[] = {
+    {"x.\xE9\xE9", "x.GHS", "x_GHS.TXT"},
+    {"x.\xE9\xE9\xE9\xE9", "x.\xE9\xE9\xE9\xE9.GHS", "x.\xE9\xE9\xE9\xE9_GHS.TXT"},
+#ifndef _WIN32 // Windows' names are in its ANSI code page
+    {"x.\u00E9\u00E9", "x.GHS", "x_GHS.TXT"},
+    {"x.\u00E9\u00E9\u00E9", "x.GHS", "x_GHS.TXT"},
+    {"x.\u00E9\u00E9\u00E9\u00E9", "x.\u00E9\u00E9\u00E9\u00E9.GHS", "x.\u00E9\u00E9\u00E9\u00E9_GHS.TXT"},
+    {"x.\u4E2D\U0001F600", "x.GHS", "x_GHS.TXT"},
+    {"d.\u00E9/\u00E9", "d.\u00E9/\u00E9.GHS", "d.\u00E9/\u00E9_GHS.TXT"},
+    // Not UTF-8 as a whole (the last byte): five characters after the dot.
+    {"x.\u00E9\u00E9\xFF", "x.\u00E9\u00E9\xFF.GHS", "x.\u00E9\u00E9\xFF_GHS.TXT"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Characters, DeriveNames, ::testing::ValuesIn(characterNames));
+
 #ifndef _WIN32 // names that differ in case only are one file on Windows
 struct CaseFoldCase {
     const char* name;

@@ -24,6 +24,7 @@
 namespace varnolo {
 namespace {
 
+// Rows of the tables print by their names.
 using testing::PrintTo;
 
 #ifndef _WIN32 // POSIX modes and rights, and chattr
@@ -86,6 +87,51 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"NewUnderUmask022Named", std::nullopt, 022, rw_r__r__, TempFiles::Named},
         ModeCase{"NewUnderUmask077", std::nullopt, 077, rw_______, TempFiles::PreferUnnamed}),
     [](const auto& info) { return info.param.name; });
+
+// A replaced report keeps the earlier one's owner and group where the
+// system lets this user give them (root may); where it does not, the report
+// is written all the same, this user's as any new file.
+struct OwnerCase {
+    const char* name;
+    TempFiles temps;
+    bool asNobody;      // the run as nobody, else as root
+    gid_t earlierGroup; // the earlier report's, its owner being nobody
+    gid_t expectedGroup;
+};
+
+class ReplacedReport : public RunFixture, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(ReplacedReport, KeepsItsOwnerWhereTheSystemAllows)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const OwnerCase& c = GetParam();
+    dir.write("report.txt", "earlier");
+    ASSERT_EQ(::chown((dir / "report.txt").c_str(), nobody, c.earlierGroup), 0);
+    fs::permissions(dir / "report.txt", rw_r_____);
+    fs::permissions(dir.path(), fs::perms::all);
+    testing::FailingCalls calls;
+    if (c.temps == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    const std::string result = c.asNobody ? inChild([&] { return outcome(run()); }, true) : outcome(run());
+    EXPECT_EQ(result, "status 0");
+    struct stat status {};
+    ASSERT_EQ(::stat((dir / "report.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, nobody);
+    EXPECT_EQ(status.st_gid, c.expectedGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_TRUE(isTheFullReport(dir.read("report.txt")));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplacedReport,
+                         ::testing::Values(OwnerCase{"ByRoot", TempFiles::PreferUnnamed, false, nobody,
+                                                     nobody},
+                                           OwnerCase{"ByRootNamed", TempFiles::Named, false, nobody, nobody},
+                                           // nobody is not in root's group: the report is in its own.
+                                           OwnerCase{"ByItsOwner", TempFiles::PreferUnnamed, true, 0, nobody},
+                                           OwnerCase{"ByItsOwnerNamed", TempFiles::Named, true, 0, nobody}),
+                         [](const auto& info) { return info.param.name; });
 
 // What a user without rights meets. The cases run as nobody, so that they
 // run as root too; the rights taken are taken from everyone.
