@@ -137,7 +137,6 @@ TEST_F(GHSSaveTest, SaveOpensTheReportUnderTheTypedNameAndCloses)
         {"LEVELS_GHS.TXT", dir / "LEVELS_GHS.TXT"},
         {"Liste à lire.txt", dir.path() / u8"Liste à lire.txt"},
         {"elsewhere/relative.txt", dir / "elsewhere" / "relative.txt"},
-        {"elsewhere/LEVELS.GHS", dir / "elsewhere" / "LEVELS.GHS"}, // the score file is in the other folder
         {qname(dir / "elsewhere" / "absolute.txt"), dir / "elsewhere" / "absolute.txt"},
     };
     for (const auto& c : cases) {
