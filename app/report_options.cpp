@@ -230,6 +230,8 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser, const QCommandLi
             return usageError(*problem);
     }
     for (const Threshold& threshold : thresholds) {
+        if (auto problem = wideTextProblem(wide, QString::fromLatin1(threshold.option)))
+            return usageError(*problem);
         if (auto problem = textProblem(parser, QString::fromLatin1(threshold.option)))
             return usageError(*problem);
     }

@@ -1,9 +1,10 @@
 // Started where no Qt platform plugin can open a window (no desktop named, a
 // display that does not answer, a plugin that is not there), the program
 // says so in one line and ends with status 1, instead of being aborted by
-// Qt.
+// Qt. Where one can, what Qt wrote while it started is passed on.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 
 #include <filesystem>
@@ -70,6 +71,31 @@ const Desktop desktops[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay, ::testing::ValuesIn(desktops));
+
+// Without XDG_RUNTIME_DIR, as under su, Qt warns while it starts.
+TEST(DesktopStart, WhatQtWroteWhileItStartedIsPassedOn)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setReadChannel(QProcess::StandardError);
+    program.start(QStringLiteral(VARNOLO_PROGRAM), QStringList());
+    const QByteArray warning = "QStandardPaths: XDG_RUNTIME_DIR not set";
+    QByteArray said;
+    const QDeadlineTimer deadline(20000);
+    while (!said.contains(warning) && program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        program.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        said += program.readAllStandardError();
+    }
+    const bool running = program.state() != QProcess::NotRunning;
+    program.kill();
+    program.waitForFinished();
+    EXPECT_TRUE(running) << "the program ended";
+    EXPECT_TRUE(said.contains(warning)) << said.toStdString();
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+}
 
 } // namespace
 } // namespace varnolo

@@ -183,6 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      v.chkAuthor = v.chkInit = true;
                                      v.txtAuthor = v.txtInit = "Zo\xEB";
                                  }},
+                      // The ends of the code page's table and of Latin-1's part.
+                      OptionCase{{"--author", "\u20AC\u0178\u00A0\u00FF"},
+                                 [](FilterDialogValues& v) {
+                                     v.chkAuthor = true;
+                                     v.txtAuthor = "\x80\x9F\xA0\xFF";
+                                 }},
                       // As Windows converts them, each to the byte of its number.
                       OptionCase{{"--author", "\u0081\u008D\u008F\u0090\u009D", "--initials", "\u009D"},
                                  [](FilterDialogValues& v) {
@@ -321,7 +327,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "The character '\u4E2D' in --author cannot be written in the game files' code page."},
         BadCase{{"--initials", "A\U0001F600", "LEVELS.LVL"},
                 2,
-                "The character '\U0001F600' in --initials cannot be written in the game files' code page."}));
+                "The character '\U0001F600' in --initials cannot be written in the game files' code page."},
+        // The C1 controls, which the code page's bytes 0x80 to 0x9F do not
+        // stand for.
+        BadCase{{"--author", "\u0080", "LEVELS.LVL"},
+                2,
+                "The character '\u0080' in --author cannot be written in the game files' code page."},
+        BadCase{{"--initials", "\u009F", "LEVELS.LVL"},
+                2,
+                "The character '\u009F' in --initials cannot be written in the game files' code page."},
+        BadCase{{"--m-le", "\u4E2D", "LEVELS.LVL"},
+                2,
+                "The character '\u4E2D' in --m-le cannot be written in the game files' code page."}));
 
 #ifndef _WIN32 // a POSIX shell, /dev/full
 // A name that is not UTF-8 reaches the engine, the report's name and its

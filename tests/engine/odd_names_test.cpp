@@ -11,6 +11,7 @@
 #include <climits>
 #endif
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -119,6 +120,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, TooLongReportName,
                                            TooLongCase{"PathBeyondTheSystemsLimit", nested(700)},
                                            TooLongCase{"NameOfAMegabyte", std::string(1 << 20, 'r')}),
                          [](const auto& info) { return info.param.name; });
+
+// A report named by a symbolic link is written where the link leads, as the
+// system would open the name, and the link stays.
+struct LinkCase {
+    const char* name;
+    std::string reportName; // the link, made in the current folder
+    std::string linkText;
+    std::string lands; // where the report then is
+};
+
+class ReportNamedByALink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(ReportNamedByALink, IsWrittenWhereTheLinkLeads)
+{
+    TempDir dir;
+    testing::CurrentFolder here(dir.path());
+    for (const char* folder : {"other", "out", "out/sub", "sub"})
+        fs::create_directory(dir / folder);
+    dir.write("other/real.txt", "earlier");
+    const LinkCase& c = GetParam();
+    fs::create_symlink(c.linkText, dir / c.reportName);
+    ReportFile report({});
+    ASSERT_EQ(report.open(c.reportName), std::nullopt);
+    report.write("the report");
+    report.commit();
+    EXPECT_EQ(dir.read(c.lands), "the report");
+    EXPECT_EQ(fs::read_symlink(dir / c.reportName), c.linkText);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        if (!entry.is_directory())
+            files.push_back(entry.path().lexically_relative(dir.path()).string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected{c.reportName, c.lands, "other/real.txt"};
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(files, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportNamedByALink,
+    ::testing::Values(LinkCase{"ToAnExistingFile", "report.txt", "other/real.txt", "other/real.txt"},
+                      LinkCase{"ThatLeadsNowhere", "report.txt", "other/new.txt", "other/new.txt"},
+                      // "sub" beside the current folder's own "sub".
+                      LinkCase{"RelativeToTheFolderItIsIn", "out/report.txt", "sub/new.txt",
+                               "out/sub/new.txt"}),
+    [](const auto& info) { return info.param.name; });
 #endif
 
 #ifndef _WIN32 // POSIX descriptors and their names

@@ -540,6 +540,9 @@ TEST_P(BadReportName, IsRefusedWithItsReason)
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
     dir.write("plain", "x");
+#ifndef _WIN32
+    std::filesystem::create_symlink("loop", dir / "loop");
+#endif
     testing::CurrentFolder here(dir.path());
     const auto before = dir.names();
     ReportFile report({});
@@ -561,6 +564,7 @@ const BadNameCase badNames[] = {
     {"UpFromAFile", "plain/../r.txt",
      "Cannot create the report file \"plain/../r.txt\": the folder it names is a file."},
     {"Device", "/dev/null", "Cannot create the report file \"/dev/null\": it is not a regular file."},
+    {"LinkToItself", "loop", "Cannot create the report file \"loop\": Too many levels of symbolic links."},
 #endif
 };
 
