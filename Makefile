@@ -7,16 +7,26 @@
 # make windows  Qt for Windows (once), then varnolo.exe and varnolo-report.exe
 # make test-windows  the Windows build's tests, run under Wine
 # make package-windows  the Windows installer and zip in $(BUILD_WINDOWS), checked under Wine
+# make web    Emscripten and Chromium (once), then the one-file web page
+#             $(BUILD_WEB)/web/varnolo.html
+# make test-web  the page's files in memory, and the page driven in headless Chromium,
+#             its reports against varnolo-report's
+# make bench-web  the real level set's report in the page against varnolo-report's time
+# make ci     what continuous integration (.ci/run) runs: test, package,
+#             test-sanitize, test-windows, package-windows, fuzz and test-web
+#             in turn, with warnings as errors
 #
-# Each builds with a preset of CMakePresets.json: default, sanitize, fuzz or
-# windows; BUILD and BUILD_WINDOWS are the folders of the default and windows
-# presets. CMAKE_ARGS go to every configure step.
+# Each builds with a preset of CMakePresets.json: default, sanitize, fuzz,
+# windows or web; BUILD, BUILD_WINDOWS and BUILD_WEB are the folders of the
+# default, windows and web presets. CMAKE_ARGS go to every configure step
+# (make ci adds -DCMAKE_COMPILE_WARNING_AS_ERROR=ON to them).
 BUILD := build
 BUILD_WINDOWS := build-windows
+BUILD_WEB := build-web
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench build configure deps-run deps-test clean
-.PHONY: package deps-package test-sanitize fuzz
+.PHONY: package deps-package test-sanitize fuzz ci
 
 run: deps-run build
 	./$(BUILD)/app/varnolo
@@ -86,9 +96,6 @@ windows: deps-windows
 e2e-host: deps-test configure
 	cmake --build --preset default --target e2e_tests -j $(JOBS)
 
-# Under Wine a program now and then fails to start when many start at once
-# ("wine client error: recvmsg: Connection reset by peer"): the windows
-# test preset runs a failed test once more.
 test-windows: e2e-host windows
 	ctest --preset windows -j $(JOBS)
 
@@ -103,3 +110,34 @@ package-windows: windows deps-package-windows
 
 deps-package-windows:
 	tools/install-deps.sh package-windows
+
+.PHONY: web test-web bench-web deps-web
+
+# Emscripten's optimiser needs Debian's Node.js modules, which a Node.js
+# that is not Debian's own does not look in: the web preset sets NODE_PATH.
+web: deps-web
+	cmake --preset web $(CMAKE_ARGS)
+	cmake --build --preset web -j $(JOBS)
+
+# The engine's files in memory are tested under Node.js; the page's
+# reports are checked against varnolo-report's, built here.
+test-web: web deps-run build
+	ctest --preset web
+	cd web && VARNOLO_REPORT=$(CURDIR)/$(BUILD)/app/varnolo-report \
+	  VARNOLO_PAGE=$(CURDIR)/$(BUILD_WEB)/web/varnolo.html node --test test/*.test.js
+
+bench-web: web deps-run build
+	cd web && VARNOLO_REPORT=$(CURDIR)/$(BUILD)/app/varnolo-report \
+	  VARNOLO_PAGE=$(CURDIR)/$(BUILD_WEB)/web/varnolo.html node bench/report_bench.js
+
+deps-web:
+	tools/install-deps.sh web
+
+CI_TARGETS := test package test-sanitize test-windows package-windows fuzz test-web
+
+# One after another, each a make of its own with the same arguments.
+ci:
+	@set -e; for target in $(CI_TARGETS); do \
+	  echo "== make $$target"; \
+	  $(MAKE) $$target CMAKE_ARGS="$(strip $(CMAKE_ARGS) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)"; \
+	done

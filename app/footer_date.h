@@ -16,8 +16,9 @@ namespace varnolo {
 QString footerDateTime(const QDateTime& moment, const QLocale& locale);
 
 // The current local date and time in the user's locale, as the footer's
-// bytes. On Windows in the user's own short date and long time formats, as
-// Windows renders them.
+// bytes: in the report's code page (code_page.h), "?" for a character it
+// cannot hold. On Windows in the user's own short date and long time
+// formats, as Windows renders them.
 std::string footerDateTimeNow();
 
 } // namespace varnolo

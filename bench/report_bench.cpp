@@ -6,15 +6,22 @@
 // in VARNOLO_BENCH_LEVELS (e.g. "1000000"):
 //
 // - a report to a new name against reading both game files and writing as
-//   many bytes to a new file;
+//   many bytes to a new file; on the real set also against writing them to
+//   a file without a name that is then linked into place, as the report is
+//   committed;
 // - a report replacing an earlier one against the same, written to a
 //   temporary file that is renamed over an old file of that size, as the
 //   report is; on ext4 a rename over a big file pays for discarding it;
 // - the short layout and a selective filter against the new-name floor.
 //
-// It also measures the run's peak memory against a process that does
-// nothing, at 100,000 levels and at the largest size. Ratios are printed
-// against their goals, not asserted: machines differ.
+// Every floor syncs as the report does: the written file's data before it
+// is named or renamed, its folder after. The "sync" cases measure the
+// floor that syncs against the same floor without the syncs.
+//
+// It counts the page faults of each report run, and measures the run's peak
+// memory against a process that does nothing, at 100,000 levels and at the
+// largest size. Ratios are printed against their goals, not asserted:
+// machines differ.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +39,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/module1.h"
@@ -61,9 +69,15 @@ using testing::writeGameFiles;
 
 constexpr std::uint64_t smallCount = 100'000; // the small size of the memory check
 constexpr long maxAboveIdleKiB = 2048;
-constexpr long flatKiB = 64; // what counts as the same peak at both sizes
+// What counts as the same peak at both sizes. Linux
+// counts a process's resident pages per processor in batches of 32 or
+// more, so that a peak read from the counts may be off by 128 KiB.
+constexpr long flatKiB = 256;
 constexpr int realRepeats = 100;           // runs of the real level set in a round
-constexpr double realGoal = 1.2;
+constexpr double realGoal = 1.3;
+constexpr double realReplaceGoal = 1.2;
+constexpr double noGoal = 0;
+constexpr double realFaultsGoal = 10; // page faults in a run of the real set
 constexpr std::size_t floorBlockBytes = 1 << 20;
 
 enum class Filter { LongEveryLevel, ShortEveryLevel, LongHardAndDeadly };
@@ -127,8 +141,24 @@ void readAll(const fs::path& path, Block& block)
         failOn("read", path);
 }
 
-// Writes `size` bytes to a new file `path`, a block at a time.
-void writeNew(const fs::path& path, const Block& block, std::uint64_t size)
+// Whether a floor syncs what it writes, as the report does.
+enum class Syncs { No, Yes };
+
+// Syncs the folder of `path`, once a name was given in it.
+void syncFolderOf(const fs::path& path)
+{
+    const fs::path folder = path.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        failOn("sync", folder);
+}
+
+// Writes `size` bytes to a new file `path`, a block at a time; with syncs,
+// its data reach the disk before it is closed.
+void writeNew(const fs::path& path, const Block& block, std::uint64_t size, Syncs syncs = Syncs::No)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0)
@@ -139,7 +169,42 @@ void writeNew(const fs::path& path, const Block& block, std::uint64_t size)
         ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
         left -= n;
     }
+    if (ok && syncs == Syncs::Yes)
+        ok = ::fdatasync(fd) == 0;
     if (::close(fd) != 0 || !ok)
+        failOn("write", path);
+}
+
+// Writes `size` bytes to a new file without a name in the folder of `path`,
+// a block at a time, then links it into place as `path`; with syncs, its
+// data reach the disk before it is linked.
+void writeUnnamed(const fs::path& path, const Block& block, std::uint64_t size, Syncs syncs = Syncs::No)
+{
+    const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        failOn("open", path.parent_path());
+    const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ::close(folder);
+        failOn("create a file without a name beside", path);
+    }
+    bool ok = true;
+    for (std::uint64_t left = size; ok && left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, floorBlockBytes));
+        ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
+        left -= n;
+    }
+    if (ok && syncs == Syncs::Yes)
+        ok = ::fdatasync(fd) == 0;
+    // Linking by the descriptor may want a right the process has not; its
+    // /proc name needs none.
+    const std::string name = path.filename().string();
+    ok = ok && (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ||
+                ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(), folder, name.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0);
+    ok = ::close(fd) == 0 && ok;
+    ::close(folder);
+    if (!ok)
         failOn("write", path);
 }
 
@@ -155,17 +220,27 @@ struct Input {
     GameFiles files;
 };
 
+// How the floor writes its file.
+enum class FloorWrite {
+    NewName, // a new file created under its name
+    Unnamed, // a file without a name, linked into place
+    Replace, // a temporary file renamed over an old one
+};
+
 // One case: a filter, and whether the report replaces an earlier one.
 struct Case {
     std::string name;
     const Input* input;
     Filter filter;
-    bool replace;
+    FloorWrite floorWrite;
     fs::path report;      // written by the run
     fs::path floorOutput; // written by the floor
-    double goal;          // the highest ratio to the floor
+    double goal;          // the highest ratio to the floor, or noGoal
     int repeats = 1;      // runs in a round
     std::uint64_t reportBytes = 0;
+    std::vector<double> faults; // per run, the mean of each round in turn
+
+    bool replace() const { return floorWrite == FloorWrite::Replace; }
 };
 
 void skip(benchmark::State& state, const std::string& why)
@@ -175,25 +250,29 @@ void skip(benchmark::State& state, const std::string& why)
 
 // A repeated run to a new name removes the file of the run before it, on
 // both sides alike.
-void floorRun(benchmark::State& state, const Case& c)
+void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
 {
     Block block;
     const fs::path temp = c.floorOutput.string() + ".part";
-    if (!c.replace)
+    if (!c.replace())
         removeIfThere(c.floorOutput);
     try {
         for (auto _ : state) {
             for (int repeat = 0; repeat < c.repeats; ++repeat) {
-                if (!c.replace && repeat > 0)
+                if (!c.replace() && repeat > 0)
                     removeIfThere(c.floorOutput);
                 readAll(c.input->files.levels, block);
                 readAll(c.input->files.scores, block);
-                if (c.replace) {
-                    writeNew(temp, block, c.reportBytes);
+                switch (c.floorWrite) {
+                case FloorWrite::NewName: writeNew(c.floorOutput, block, c.reportBytes, syncs); break;
+                case FloorWrite::Unnamed: writeUnnamed(c.floorOutput, block, c.reportBytes, syncs); break;
+                case FloorWrite::Replace:
+                    writeNew(temp, block, c.reportBytes, syncs);
                     fs::rename(temp, c.floorOutput);
-                } else {
-                    writeNew(c.floorOutput, block, c.reportBytes);
+                    break;
                 }
+                if (syncs == Syncs::Yes)
+                    syncFolderOf(c.floorOutput);
             }
         }
     } catch (const std::exception& error) {
@@ -201,19 +280,43 @@ void floorRun(benchmark::State& state, const Case& c)
     }
 }
 
-void projectRun(benchmark::State& state, const Case& c)
+long pageFaults()
 {
-    if (!c.replace)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+void projectRun(benchmark::State& state, Case& c)
+{
+    if (!c.replace())
         removeIfThere(c.report);
     for (auto _ : state) {
+        const long faultsBefore = pageFaults();
         for (int repeat = 0; repeat < c.repeats; ++repeat) {
-            if (!c.replace && repeat > 0)
+            if (!c.replace() && repeat > 0)
                 removeIfThere(c.report);
             if (auto problem = runReport(c.input->files, c.filter, c.report)) {
                 skip(state, *problem);
                 return;
             }
         }
+        c.faults.push_back(static_cast<double>(pageFaults() - faultsBefore) / c.repeats);
+    }
+}
+
+// The page faults of a report run, the median over the rounds but the first.
+void printFaults(const std::vector<Case>& cases)
+{
+    std::printf("\nPage faults of a report run (median of the rounds; goal for the real set: at most %g):\n",
+                realFaultsGoal);
+    for (const Case& c : cases) {
+        if (c.faults.size() < 2)
+            continue;
+        const double median = spreadOf({c.faults.begin() + 1, c.faults.end()}).median;
+        const bool real = c.repeats == realRepeats;
+        std::printf("  %-28s %8.1f%s\n", c.name.c_str(), median,
+                    real && median > realFaultsGoal ? "  over the goal" : "");
     }
 }
 
@@ -267,6 +370,11 @@ bool printMemory(const Input& small, const Input& big, const TempDir& folder)
         const auto peakOf = [&](const Input& input) {
             return childPeakKiB([&] { return !runReport(input.files, filter, folder / "peak.txt"); });
         };
+        // First runs, not counted, read the code they take into the page
+        // cache: a child maps more of a library's pages that are there
+        // already, and the first size measured would peak lower.
+        if (!peakOf(small) || !peakOf(big))
+            return false;
         const auto smallPeak = peakOf(small);
         const auto bigPeak = peakOf(big);
         const char* name = filter == Filter::LongEveryLevel ? "long" : "short";
@@ -320,33 +428,49 @@ int runAll()
     writeGameFiles(small.files, small.count);
     const std::unique_ptr<Input> real = realLevelSet(folder / "real");
 
+    // The memory is measured before this process runs a report, so that
+    // the children do not start with the buffers a run keeps.
+    const bool memory = printMemory(small, *inputs.back(), folder);
+
     std::vector<Case> cases;
-    const auto add = [&](const Input& input, const std::string& name, Filter filter, bool replace,
+    const auto add = [&](const Input& input, const std::string& name, Filter filter, FloorWrite floorWrite,
                          double goal, int repeats) {
-        cases.push_back({name, &input, filter, replace, folder / ("report " + name + ".txt"),
+        cases.push_back({name, &input, filter, floorWrite, folder / ("report " + name + ".txt"),
                          folder / ("floor " + name + ".txt"), goal, repeats});
     };
     if (real) {
         const std::string times = " x" + std::to_string(realRepeats);
-        add(*real, "real long new" + times, Filter::LongEveryLevel, false, realGoal, realRepeats);
-        add(*real, "real long replace" + times, Filter::LongEveryLevel, true, realGoal, realRepeats);
+        add(*real, "real long new" + times, Filter::LongEveryLevel, FloorWrite::NewName, noGoal, realRepeats);
+        add(*real, "real long new unnamed" + times, Filter::LongEveryLevel, FloorWrite::Unnamed, realGoal,
+            realRepeats);
+        add(*real, "real long replace" + times, Filter::LongEveryLevel, FloorWrite::Replace, realReplaceGoal,
+            realRepeats);
     } else {
         std::printf("The real level set is not in %s: its cases are skipped.\n", VARNOLO_GAME_DATA);
     }
     for (const auto& input : inputs) {
         const std::string size = " " + std::to_string(input->count);
-        add(*input, "long new" + size, Filter::LongEveryLevel, false, 1.5, 1);
-        add(*input, "long replace" + size, Filter::LongEveryLevel, true, 1.5, 1);
-        add(*input, "short new" + size, Filter::ShortEveryLevel, false, 1.3, 1);
-        add(*input, "selective new" + size, Filter::LongHardAndDeadly, false, 1.3, 1);
+        add(*input, "long new" + size, Filter::LongEveryLevel, FloorWrite::NewName, 1.3, 1);
+        add(*input, "long replace" + size, Filter::LongEveryLevel, FloorWrite::Replace, 1.5, 1);
+        add(*input, "short new" + size, Filter::ShortEveryLevel, FloorWrite::NewName, 1.2, 1);
+        add(*input, "selective new" + size, Filter::LongHardAndDeadly, FloorWrite::NewName, 1.2, 1);
     }
     for (Case& c : cases)
         prepare(c);
 
     std::vector<Measured> measured;
-    for (const Case& c : cases) {
+    for (Case& c : cases) {
         measured.push_back({c.name, c.goal, [&c](benchmark::State& s) { floorRun(s, c); },
                             [&c](benchmark::State& s) { projectRun(s, c); }});
+    }
+    // What the syncs cost the floor itself, on the real level set and at the
+    // first size: no goal, a figure to read.
+    for (const Case& c : cases) {
+        if (c.filter != Filter::LongEveryLevel || (c.input != real.get() && c.input != inputs.front().get()))
+            continue;
+        measured.push_back({"sync " + c.name, noGoal,
+                            [&c](benchmark::State& s) { floorRun(s, c, Syncs::No); },
+                            [&c](benchmark::State& s) { floorRun(s, c, Syncs::Yes); }});
     }
     const int rounds = roundCount(11);
     registerRounds(measured, rounds);
@@ -354,10 +478,12 @@ int runAll()
     benchmark::RunSpecifiedBenchmarks(&times);
     for (const std::string& failure : times.failures())
         std::printf("failed: %s\n", failure.c_str());
-    std::printf("\nThe report run against its floor: read both game files and write as many bytes\n"
-                "(\"replace\": to a temporary file renamed over an old one):\n");
+    std::printf("\nThe report run against its floor: read both game files and write as many bytes,\n"
+                "synced before they are named and their folder after (\"unnamed\": to a file without\n"
+                "a name linked into place; \"replace\": to a temporary file renamed over an old\n"
+                "one); \"sync\": that floor against the same without the syncs:\n");
     const bool complete = printRounds(measured, rounds, times);
-    const bool memory = printMemory(small, *inputs.back(), folder);
+    printFaults(cases);
     return complete && memory && times.failures().empty() ? 0 : 1;
 }
 

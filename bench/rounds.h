@@ -68,7 +68,7 @@ inline Spread spreadOf(std::vector<double> values)
 // A case measured against its floor: each is one timed run of its work.
 struct Measured {
     std::string name;
-    double goal; // the highest ratio the project may reach
+    double goal; // the highest ratio the project may reach; 0 for none
     std::function<void(benchmark::State&)> floor;
     std::function<void(benchmark::State&)> project;
 };
@@ -98,7 +98,7 @@ inline void registerRounds(std::vector<Measured>& cases, int rounds)
 
 // Prints one line per case: its floor and project times (min and median,
 // in ms), the ratio project / floor of the same round (min and median) and
-// the goal. Returns false when a run is missing.
+// the goal, if it has one. Returns false when a run is missing.
 inline bool printRounds(const std::vector<Measured>& cases, int rounds, const RunTimes& times)
 {
     std::printf("%-28s %19s %19s %13s %6s\n", "case", "floor ms min/med", "project ms min/med",
@@ -122,9 +122,12 @@ inline bool printRounds(const std::vector<Measured>& cases, int rounds, const Ru
             continue;
         }
         const Spread fl = spreadOf(floor), pr = spreadOf(project), ra = spreadOf(ratio);
-        std::printf("%-28s %9.1f /%8.1f %9.1f /%8.1f %6.2f /%5.2f %6.2f%s\n", c.name.c_str(), fl.min,
-                    fl.median, pr.min, pr.median, ra.min, ra.median, c.goal,
-                    ra.median > c.goal ? "  over the goal" : "");
+        std::printf("%-28s %9.1f /%8.1f %9.1f /%8.1f %6.2f /%5.2f", c.name.c_str(), fl.min, fl.median,
+                    pr.min, pr.median, ra.min, ra.median);
+        if (c.goal > 0)
+            std::printf(" %6.2f%s\n", c.goal, ra.median > c.goal ? "  over the goal" : "");
+        else
+            std::printf("      -\n");
     }
     std::printf("(%d rounds, the first dropped)\n", rounds);
     return complete;

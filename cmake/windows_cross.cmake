@@ -12,6 +12,7 @@ endif()
 # start Windows programs through Wine.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(VARNOLO_WINE wine REQUIRED)
+  find_program(VARNOLO_WINESERVER wineserver REQUIRED)
   set(VARNOLO_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

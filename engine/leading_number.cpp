@@ -3,6 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
+
+#ifndef __cpp_lib_to_chars
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#endif
 
 namespace varnolo {
 
@@ -86,6 +93,28 @@ bool isHuge(std::string_view number)
     return magnitude > 0;
 }
 
+// Converts the decimal number `number`, as numberPrefix() found it. A value
+// too large for a double, or too small for its smallest subnormal, is out of
+// range.
+std::errc decimalToDouble(std::string_view number, double& value)
+{
+#ifdef __cpp_lib_to_chars
+    return std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general)
+        .ec;
+#else
+    // A library without the floating-point from_chars (LLVM 14's libc++, in
+    // the WebAssembly build): strtod, whose C library there always reads
+    // "." as the decimal point. It flags a subnormal result too, which
+    // from_chars takes.
+    const std::string text(number);
+    errno = 0;
+    value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE && (value == 0.0 || std::isinf(value)))
+        return std::errc::result_out_of_range;
+    return {};
+#endif
+}
+
 } // namespace
 
 double leadingNumber(std::string_view text)
@@ -103,9 +132,7 @@ double leadingNumber(std::string_view text)
         return 0.0;
 
     double value = 0.0;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range)
+    if (decimalToDouble(number, value) == std::errc::result_out_of_range)
         value = isHuge(number) ? std::numeric_limits<double>::max() : 0.0;
     return negative ? -value : value;
 }

@@ -1,5 +1,8 @@
 #include "engine/module1.h"
 
+#include <cmath>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "engine/leading_number.h"
@@ -84,43 +87,59 @@ void Module1::commit(const FilterDialogValues& v)
         if (isOn(flag))
             acceptedCodes_ |= 1u << static_cast<unsigned>(code);
     }
-}
 
-bool Module1::isSelected(const LevelRecord& level, const ScoreRecord& score) const
-{
-    const FilterSettings& s = settings_;
-    if (isOn(s.fAuthor) && !level.author().matches(s.sAuthor))
-        return false;
-    if (isOn(s.fInit) && !score.initials().matches(s.sInit))
-        return false;
-    const std::uint8_t code = level.difficulty();
-    return code < 32 && (acceptedCodes_ >> code & 1) && passesCounts(score);
-}
-
-bool Module1::passesCounts(const ScoreRecord& score) const
-{
-    const FilterSettings& s = settings_;
-    const double m = score.m();
-    const double sv = score.s();
-    const double sum = score.sum();
-    const bool all = isOn(s.fAND);
-    // With AND the first active criterion that fails decides, with OR the
-    // first that holds; a criterion is looked at only when it is active.
-    bool decided = false;
-    const auto check = [&](Flag flag, auto holds) {
-        if (!decided && isOn(flag) && holds() != all)
-            decided = true;
+    using Of = CountCheck::Of;
+    using Holds = CountCheck::Holds;
+    const std::tuple<Flag, Of, Holds, double> counts[] = {
+        {s.fMG, Of::M, Holds::AtLeast, s.vMG},     {s.fME, Of::M, Holds::Equal, s.vME},
+        {s.fML, Of::M, Holds::AtMost, s.vML},      {s.fSG, Of::S, Holds::AtLeast, s.vSG},
+        {s.fSE, Of::S, Holds::Equal, s.vSE},       {s.fSL, Of::S, Holds::AtMost, s.vSL},
+        {s.fMSG, Of::Sum, Holds::AtLeast, s.vMSG}, {s.fMSE, Of::Sum, Holds::Equal, s.vMSE},
+        {s.fMSL, Of::Sum, Holds::AtMost, s.vMSL},
     };
-    check(s.fMG, [&] { return m >= s.vMG; });
-    check(s.fME, [&] { return m == s.vME; });
-    check(s.fML, [&] { return m <= s.vML; });
-    check(s.fSG, [&] { return sv >= s.vSG; });
-    check(s.fSE, [&] { return sv == s.vSE; });
-    check(s.fSL, [&] { return sv <= s.vSL; });
-    check(s.fMSG, [&] { return sum >= s.vMSG; });
-    check(s.fMSE, [&] { return sum == s.vMSE; });
-    check(s.fMSL, [&] { return sum <= s.vMSL; });
-    return decided != all;
+    // A criterion that holds for every level or for none is settled here:
+    // one that never decides is left out, and one that always decides
+    // decides for every level that gets to it.
+    const bool all = isOn(s.fAND);
+    countCheckCount_ = 0;
+    undecided_ = all;
+    for (const auto& [flag, of, holds, value] : counts) {
+        if (!isOn(flag))
+            continue;
+        const std::optional<bool> always = alwaysHolds(of, holds, value);
+        if (!always) {
+            countChecks_[countCheckCount_++] = {of, holds, value};
+        } else if (*always != all) {
+            undecided_ = !all;
+            break;
+        }
+    }
+}
+
+// Whether the criterion holds for every value of M, S or M+S (true), for
+// none (false), or for some only (nothing).
+std::optional<bool> Module1::alwaysHolds(CountCheck::Of of, CountCheck::Holds holds, double value)
+{
+    const double most = of == CountCheck::Of::Sum ? 2.0 * 65535 : 65535;
+    switch (holds) {
+    case CountCheck::Holds::AtLeast:
+        if (value <= 0)
+            return true;
+        if (value > most)
+            return false;
+        break;
+    case CountCheck::Holds::AtMost:
+        if (value >= most)
+            return true;
+        if (value < 0)
+            return false;
+        break;
+    case CountCheck::Holds::Equal:
+        if (!(value >= 0 && value <= most && value == std::floor(value)))
+            return false;
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace varnolo

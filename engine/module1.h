@@ -2,7 +2,9 @@
 // the levels that go into the report.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/records.h"
@@ -102,17 +104,59 @@ public:
     // not ticked is ignored.
     void commit(const FilterDialogValues& values);
 
-    // Whether a level with these records goes into the report.
-    bool isSelected(const LevelRecord& level, const ScoreRecord& score) const;
+    // Whether a level with these records goes into the report. It is asked
+    // of every level, so it is here, where the report's loop can take it in.
+    bool isSelected(const LevelRecord& level, const ScoreRecord& score) const
+    {
+        const FilterSettings& s = settings_;
+        if (isOn(s.fAuthor) && !level.author().matches(s.sAuthor))
+            return false;
+        if (isOn(s.fInit) && !score.initials().matches(s.sInit))
+            return false;
+        const std::uint8_t code = level.difficulty();
+        return code < 32 && (acceptedCodes_ >> code & 1) && passesCounts(score);
+    }
 
     bool longLayout() const { return isOn(settings_.fLong); }
 
 private:
-    bool passesCounts(const ScoreRecord& score) const;
+    // An active criterion on M, S or M+S.
+    struct CountCheck {
+        enum class Of : std::uint8_t { M, S, Sum } of;
+        enum class Holds : std::uint8_t { AtLeast, Equal, AtMost } holds;
+        double value;
+    };
+
+    static std::optional<bool> alwaysHolds(CountCheck::Of of, CountCheck::Holds holds, double value);
+
+    // With AND the first active criterion that fails decides, with OR the
+    // first that holds; only the active ones are looked at, in the settings'
+    // order, and of those only the ones that hold for some levels only.
+    bool passesCounts(const ScoreRecord& score) const
+    {
+        const bool all = isOn(settings_.fAND);
+        for (int i = 0; i < countCheckCount_; ++i) {
+            const CountCheck& check = countChecks_[i];
+            const double value = check.of == CountCheck::Of::M   ? score.m()
+                                 : check.of == CountCheck::Of::S ? score.s()
+                                                                 : score.sum();
+            const bool holds = check.holds == CountCheck::Holds::AtLeast ? value >= check.value
+                               : check.holds == CountCheck::Holds::Equal ? value == check.value
+                                                                         : value <= check.value;
+            if (holds != all)
+                return !all;
+        }
+        return undecided_;
+    }
 
     FilterSettings settings_;
     // The difficulty codes the settings accept, one bit per code 0 to 16.
     std::uint32_t acceptedCodes_ = 0;
+    // The active criteria on the counts that hold for some levels only, in
+    // the settings' order, and the outcome for a level none of them decides.
+    std::array<CountCheck, 9> countChecks_{};
+    int countCheckCount_ = 0;
+    bool undecided_ = false;
 };
 
 } // namespace varnolo

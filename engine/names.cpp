@@ -13,6 +13,16 @@ namespace varnolo {
 
 namespace {
 
+bool isLeadingSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool isTrailingSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
 // Whether two names read alike but for the case of their letters, those of
 // the game's code page, as Windows ignores it.
 bool equalIgnoringCase(std::string_view a, std::string_view b)
@@ -41,19 +51,32 @@ std::string lookupProblem(const std::filesystem::path& derived, const std::files
 
 DerivedNames deriveNames(const std::filesystem::path& levelFile)
 {
+    // The characters of the name's last part, as the system reads it, from
+    // the last one backwards. A dot is one unit of the system's name, on
+    // POSIX the same one byte in every code page and in UTF-8, so the dot
+    // met is the part's last dot.
     const std::filesystem::path::string_type& name = levelFile.native();
-    std::filesystem::path stem = levelFile;
-    const std::size_t examined = std::min<std::size_t>(4, name.size());
-    for (std::size_t i = 0; i < examined; ++i) {
-        const std::size_t pos = name.size() - 1 - i;
-        if (os::isPathSeparator(name[pos]))
-            break;
-        if (name[pos] == '.') {
-            stem = name.substr(0, pos);
-            break;
+    std::size_t start = name.size();
+    while (start > 0 && !os::isPathSeparator(name[start - 1]))
+        --start;
+    const std::u16string part = os::nameText(os::nameBytes(os::NameView(name).substr(start)));
+    std::size_t end = part.size();
+    for (int examined = 0; examined < 4 && end > 0; ++examined) {
+        --end;
+        if (isTrailingSurrogate(part[end]) && end > 0 && isLeadingSurrogate(part[end - 1]))
+            --end; // one character of two units
+        if (part[end] == u'.') {
+            const std::filesystem::path stem = name.substr(0, name.rfind('.'));
+            return {std::filesystem::path(stem) += ".GHS", std::filesystem::path(stem) += "_GHS.TXT"};
         }
     }
-    return {std::filesystem::path(stem) += ".GHS", std::filesystem::path(stem) += "_GHS.TXT"};
+    return {std::filesystem::path(levelFile) += ".GHS", std::filesystem::path(levelFile) += "_GHS.TXT"};
+}
+
+bool mayNameScoreFile(os::NameView name, os::NameView scoreName)
+{
+    return os::sameEntryName(name, scoreName) ||
+           (!os::namesIgnoreCase() && equalIgnoringCase(os::nameBytes(name), os::nameBytes(scoreName)));
 }
 
 std::filesystem::path locateScoreFile(const std::filesystem::path& derived)
@@ -68,14 +91,13 @@ std::filesystem::path locateScoreFile(const std::filesystem::path& derived)
 
     const std::filesystem::path folder =
         derived.has_parent_path() ? derived.parent_path() : std::filesystem::path(".");
-    const std::string wanted = os::nameBytes(derived.filename());
+    const std::filesystem::path wanted = derived.filename();
     std::filesystem::path found;
     const bool listed = os::listFolder(folder, os::Hidden::Listed, [&](os::NameView name, os::FileKind kind) {
-        const std::filesystem::path candidate(name);
         // A name that vanished or cannot be looked at is no score file.
-        if (kind == os::FileKind::Regular && equalIgnoringCase(os::nameBytes(candidate), wanted) &&
-            (found.empty() || candidate < found.filename()))
-            found = folder / candidate;
+        if (kind == os::FileKind::Regular && mayNameScoreFile(name, wanted.native()) &&
+            (found.empty() || std::filesystem::path(name) < found.filename()))
+            found = folder / name;
     });
     if (!listed)
         throw FileError(lookupProblem(derived, folder, lastErrorReason()));

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/os_names.h"
+
 namespace varnolo {
 
 struct DerivedNames {
@@ -14,8 +16,17 @@ struct DerivedNames {
 // Looks for an extension among the last four characters of `levelFile`:
 // "LEVELS.LVL" gives "LEVELS.GHS" and "LEVELS_GHS.TXT"; a name without one
 // gets ".GHS" and "_GHS.TXT" appended. A dot in a folder name is not an
-// extension.
+// extension. Characters are counted as os::nameText reads the name's bytes:
+// on POSIX those of UTF-8 where the name is UTF-8, else each byte one; on
+// Windows those of its wide name.
 DerivedNames deriveNames(const std::filesystem::path& levelFile);
+
+// Whether the score file's look-up (locateScoreFile) may take the entry
+// `name` for the score file named `scoreName`, both names of entries in one
+// folder: a name of the same entry for the system (os::sameEntryName), or,
+// where the system tells the case of names apart, one that differs from it
+// only in the case of the code page's letters.
+bool mayNameScoreFile(os::NameView name, os::NameView scoreName);
 
 // The score file that belongs with the derived name `derived`: the file of
 // that name, or, when there is none, a regular file in the same folder whose

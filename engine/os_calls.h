@@ -25,6 +25,7 @@ struct Calls {
     bool (*readLinkIn)(const Folder& folder, const std::filesystem::path& name, std::filesystem::path& text);
     bool (*listFolder)(const std::filesystem::path& folder, Hidden hidden,
                        const std::function<void(NameView name, FileKind kind)>& take);
+    bool (*listIn)(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take);
 
     // Names in a folder held open.
     bool (*canWriteIn)(const Folder& folder, const std::filesystem::path& name);
@@ -34,6 +35,9 @@ struct Calls {
     bool (*renameIn)(const Folder& folder, const std::filesystem::path& from,
                      const std::filesystem::path& to);
     bool (*removeIn)(const Folder& folder, const std::filesystem::path& name);
+    File (*openForReadingIn)(const Folder& folder, const std::filesystem::path& name);
+    File (*openOwnFileIn)(const Folder& folder, const std::filesystem::path& name);
+    bool (*syncFolder)(const Folder& folder);
 
     // Open files.
     File (*openForReading)(const std::filesystem::path& name);
@@ -42,7 +46,10 @@ struct Calls {
     long (*readSomeAt)(const File& file, void* data, std::size_t size, std::uint64_t offset);
     long (*writeSome)(const File& file, const void* data, std::size_t size);
     bool (*setMode)(const File& file, unsigned mode);
+    bool (*setOwner)(const File& file, std::uint32_t owner, std::uint32_t group);
     bool (*flush)(const File& file);
+    bool (*sync)(const File& file);
+    File (*markInUse)(const File& file);
     // Closes the handle `native`, which is released whatever it reports.
     bool (*closeFile)(std::intptr_t native);
 };
@@ -58,19 +65,26 @@ struct Calls {
     entry(describeIn)           \
     entry(readLinkIn)           \
     entry(listFolder)           \
+    entry(listIn)               \
     entry(canWriteIn)           \
     entry(createUnnamedIn)      \
     entry(nameUnnamedIn)        \
     entry(createNewIn)          \
     entry(renameIn)             \
     entry(removeIn)             \
+    entry(openForReadingIn)     \
+    entry(openOwnFileIn)        \
+    entry(syncFolder)           \
     entry(openForReading)       \
     entry(makeBlocking)         \
     entry(describe)             \
     entry(readSomeAt)           \
     entry(writeSome)            \
     entry(setMode)              \
+    entry(setOwner)             \
     entry(flush)                \
+    entry(sync)                 \
+    entry(markInUse)            \
     entry(closeFile)
 // clang-format on
 

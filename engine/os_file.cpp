@@ -131,9 +131,19 @@ bool setMode(const File& file, unsigned mode)
     return calls().setMode(file, mode);
 }
 
+bool setOwner(const File& file, std::uint32_t owner, std::uint32_t group)
+{
+    return calls().setOwner(file, owner, group);
+}
+
 bool flush(const File& file)
 {
     return calls().flush(file);
+}
+
+bool sync(const File& file)
+{
+    return calls().sync(file);
 }
 
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
@@ -164,6 +174,31 @@ bool renameIn(const Folder& folder, const std::filesystem::path& from, const std
 bool removeIn(const Folder& folder, const std::filesystem::path& name)
 {
     return calls().removeIn(folder, name);
+}
+
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return calls().openForReadingIn(folder, name);
+}
+
+File openOwnFileIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return calls().openOwnFileIn(folder, name);
+}
+
+File markInUse(const File& file)
+{
+    return calls().markInUse(file);
+}
+
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return calls().listIn(folder, take);
+}
+
+bool syncFolder(const Folder& folder)
+{
+    return calls().syncFolder(folder);
 }
 
 bool listFolder(const std::filesystem::path& folder, Hidden hidden,

@@ -59,7 +59,9 @@ struct FileId {
 struct FileInfo {
     FileKind kind = FileKind::Other;
     std::uint64_t length = 0;
-    unsigned mode = 0; // the permission bits, setuid, setgid and sticky among them
+    unsigned mode = 0;       // the permission bits, setuid, setgid and sticky among them
+    std::uint32_t owner = 0; // the user and group the file belongs to, where the system has them
+    std::uint32_t group = 0;
     FileId id;
 };
 
@@ -120,8 +122,23 @@ long readSomeAt(const File& file, void* data, std::size_t size, std::uint64_t of
 // Writes up to `size` bytes at the file's position; how many were written.
 long writeSome(const File& file, const void* data, std::size_t size);
 bool setMode(const File& file, unsigned mode);
+// Gives `file` to the user `owner` and the group `group`, where the system
+// lets this process (POSIX: root may, a user only to a group of its own);
+// nothing to do on Windows.
+bool setOwner(const File& file, std::uint32_t owner, std::uint32_t group);
 // Reports the errors that closing `file` would report, keeping it open.
 bool flush(const File& file);
+// Returns once what was written to `file` is on the disk, with what is
+// needed to read it back. Fails with EINVAL where the file system cannot
+// sync its files.
+bool sync(const File& file);
+// Marks `file` as in use, so that another process can tell it from a file
+// that no process holds: takes a lock on it and returns a new handle of it
+// that keeps the lock until that handle is closed, however `file` is
+// closed meanwhile, or the process ends. Fails with EWOULDBLOCK when
+// another process (or opening of the file) holds it, and with another error
+// where the file system or the system has no such locks (Windows: ENOTSUP).
+File markInUse(const File& file);
 
 // Whether the existing file `name` in `folder` may be written. It opens the
 // file without creating it and without waiting for a reader, and closes it.
@@ -146,6 +163,19 @@ File createNewIn(const Folder& folder, const std::filesystem::path& name);
 // and loses it when it is renamed to one that does not start so.
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to);
 bool removeIn(const Folder& folder, const std::filesystem::path& name);
+// Opens the file `name` in `folder` for reading, without following a link
+// and without waiting for a writer.
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name);
+// Where `name` in `folder` names one of this process's open files by its
+// number (Linux: in /proc/self/fd, where /dev/fd, /dev/stdout and
+// /dev/stderr lead), a new handle of that open file, to write to. Fails with
+// ENOENT where `name` is no such name, EBADF where that file is not open for
+// writing.
+File openOwnFileIn(const Folder& folder, const std::filesystem::path& name);
+// Returns once the names given in `folder` are on the disk. On Windows,
+// whose renames here are written through themselves, there is nothing left
+// to do.
+bool syncFolder(const Folder& folder);
 
 // Which entries a listing leaves out besides "." and "..".
 enum class Hidden { Left, Listed };
@@ -156,6 +186,8 @@ enum class Hidden { Left, Listed };
 // when they are Listed.
 bool listFolder(const std::filesystem::path& folder, Hidden hidden,
                 const std::function<void(NameView name, FileKind kind)>& take);
+// The same for the folder held open, its hidden entries listed.
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take);
 
 // Why the calling thread's last call that failed did, as errno says, in the
 // messages' encoding (os_names.h): on Windows in Windows' own words, in the

@@ -1,10 +1,12 @@
 // The file calls on POSIX: folders held open as descriptors, every name
 // resolved from one, so that nothing renamed on the way to a folder moves
 // the files in it.
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -48,6 +50,8 @@ FileInfo infoOf(const struct stat& status)
                                           : FileKind::Other;
     info.length = static_cast<std::uint64_t>(status.st_size);
     info.mode = status.st_mode & 07777;
+    info.owner = status.st_uid;
+    info.group = status.st_gid;
     info.id = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     return info;
 }
@@ -126,13 +130,9 @@ bool readLinkIn(const Folder& folder, const std::filesystem::path& name, std::fi
 }
 
 // readdir tells most entries' kind itself; only links and file systems
-// that do not say need a stat.
-bool listFolder(const std::filesystem::path& folder, Hidden hidden,
-                const std::function<void(NameView name, FileKind kind)>& take)
+// that do not say need a stat. Closes `dir`.
+bool listEntries(DIR* dir, Hidden hidden, const std::function<void(NameView name, FileKind kind)>& take)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return false;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
@@ -154,6 +154,28 @@ bool listFolder(const std::filesystem::path& folder, Hidden hidden,
     ::closedir(dir);
     errno = readError;
     return readError == 0;
+}
+
+bool listFolder(const std::filesystem::path& folder, Hidden hidden,
+                const std::function<void(NameView name, FileKind kind)>& take)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    return dir && listEntries(dir, hidden, take);
+}
+
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
+{
+    const int fd = ::openat(fdOf(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    return listEntries(dir, Hidden::Listed, take);
 }
 
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
@@ -204,6 +226,39 @@ bool removeIn(const Folder& folder, const std::filesystem::path& name)
     return ::unlinkat(fdOf(folder), name.c_str(), 0) == 0;
 }
 
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return fileOf(
+        ::openat(fdOf(folder), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+bool syncDescriptor(int fd)
+{
+    int result;
+    do
+#ifdef __linux__
+        result = ::fdatasync(fd); // the file's data and what reads them back, not its times
+#else
+        result = ::fsync(fd);
+#endif
+    while (result == -1 && errno == EINTR);
+    return result == 0;
+}
+
+// A folder held without the right to read it cannot be synced: it is
+// opened again to read.
+bool syncFolder(const Folder& folder)
+{
+    const int fd = ::openat(fdOf(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = syncDescriptor(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
 File openForReading(const std::filesystem::path& name)
 {
     return fileOf(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -238,12 +293,59 @@ bool setMode(const File& file, unsigned mode)
     return ::fchmod(fdOf(file), static_cast<mode_t>(mode)) == 0;
 }
 
+bool setOwner(const File& file, std::uint32_t owner, std::uint32_t group)
+{
+    return ::fchown(fdOf(file), static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0;
+}
+
 bool flush(const File& file)
 {
     // Every close of a descriptor of the file reports what the file system
     // could not write (NFS does so), the copy's as the original's.
     const int copy = ::fcntl(fdOf(file), F_DUPFD_CLOEXEC, 0);
     return copy >= 0 && ::close(copy) == 0;
+}
+
+bool sync(const File& file)
+{
+    return syncDescriptor(fdOf(file));
+}
+
+// The folder that names the process's open files by their numbers is known
+// by its identity, whatever way led to it.
+File openOwnFileIn(const Folder& folder, const std::filesystem::path& name)
+{
+    struct stat own {};
+    struct stat held {};
+    const std::string& text = name.native();
+    const bool number = !text.empty() && text.size() <= 9 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!number || ::stat("/proc/self/fd", &own) != 0 || ::fstat(fdOf(folder), &held) != 0 ||
+        own.st_dev != held.st_dev || own.st_ino != held.st_ino) {
+        errno = ENOENT;
+        return File();
+    }
+    const int fd = std::stoi(text);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1) {
+        errno = ENOENT; // closed since the name was looked at
+        return File();
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return File();
+    }
+    return fileOf(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+// A lock of the opening of the file (flock), not of the process: it stays
+// while a handle of that opening is open, whichever, and goes with the
+// process however it ends.
+File markInUse(const File& file)
+{
+    if (::flock(fdOf(file), LOCK_EX | LOCK_NB) != 0)
+        return File();
+    return fileOf(::fcntl(fdOf(file), F_DUPFD_CLOEXEC, 0));
 }
 
 bool closeFile(std::intptr_t native)

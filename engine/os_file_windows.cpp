@@ -190,8 +190,8 @@ FileKind followedKind(const std::filesystem::path& path)
     return information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FileKind::Folder : FileKind::Regular;
 }
 
-bool listFolder(const std::filesystem::path& folder, Hidden hidden,
-                const std::function<void(NameView name, FileKind kind)>& take)
+bool listPath(const std::filesystem::path& folder, Hidden hidden,
+              const std::function<void(NameView name, FileKind kind)>& take)
 {
     WIN32_FIND_DATAW entry{};
     const HANDLE find = ::FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &entry,
@@ -223,6 +223,17 @@ bool listFolder(const std::filesystem::path& folder, Hidden hidden,
         return true;
     errno = failedWith(error);
     return false;
+}
+
+bool listFolder(const std::filesystem::path& folder, Hidden hidden,
+                const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return listPath(folder, hidden, take);
+}
+
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return listPath(folder.native().path, Hidden::Listed, take);
 }
 
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
@@ -290,7 +301,8 @@ bool renameIn(const Folder& folder, const std::filesystem::path& from, const std
     if (!startsWithDot(to) && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) &&
         !::SetFileAttributesW(source.c_str(), attributes & ~FILE_ATTRIBUTE_HIDDEN))
         return failed(false);
-    if (::MoveFileExW(source.c_str(), in(folder, to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    // Written through: the move is on the disk when the call returns.
+    if (::MoveFileExW(source.c_str(), in(folder, to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     return failed(false);
 }
@@ -298,6 +310,26 @@ bool renameIn(const Folder& folder, const std::filesystem::path& from, const std
 bool removeIn(const Folder& folder, const std::filesystem::path& name)
 {
     return ::DeleteFileW(in(folder, name).c_str()) || failed(false);
+}
+
+// A link is followed here: Windows' links are never described as links.
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return fileOf(::CreateFileW(in(folder, name).c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr),
+                  _O_RDONLY);
+}
+
+File openOwnFileIn(const Folder&, const std::filesystem::path&)
+{
+    errno = ENOENT; // Windows names no open file by its number
+    return File();
+}
+
+// The renames are written through (renameIn).
+bool syncFolder(const Folder&)
+{
+    return true;
 }
 
 // A folder cannot be opened here: it fails with EISDIR.
@@ -369,9 +401,28 @@ bool setMode(const File&, unsigned)
     return true;
 }
 
+// A new file belongs to its creator, and takes the folder's rights.
+bool setOwner(const File&, std::uint32_t, std::uint32_t)
+{
+    return true;
+}
+
 bool flush(const File&)
 {
     return true;
+}
+
+bool sync(const File& file)
+{
+    return ::FlushFileBuffers(handleOf(file)) || failed(false);
+}
+
+// Not yet: an unfinished report is closed before it is moved into place,
+// which would release a lock before the move.
+File markInUse(const File&)
+{
+    errno = ENOTSUP;
+    return File();
 }
 
 bool closeFile(std::intptr_t native)

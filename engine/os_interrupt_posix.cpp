@@ -14,7 +14,33 @@ namespace varnolo::os {
 
 namespace {
 
-constexpr int interrupts[] = {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
+// The signals that end a program by default and come from outside it (a
+// user, a terminal, a limit, a power supply): the main thread takes them,
+// the others hold them back. SIGXFSZ is ignored instead, so that a write
+// beyond the file-size limit fails and says why.
+// clang-format off
+constexpr int fixedInterrupts[] = {
+    SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU,
+#ifdef __linux__
+    SIGPWR, SIGIO, SIGSTKFLT,
+#endif
+};
+// clang-format on
+
+// Those of a fault of the program (or sent as one): taken by the thread
+// that meets the fault, which cannot wait for another, so never held back.
+constexpr int faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT};
+
+// The interrupts with the real-time signals, whose default ends a program
+// too; their range is known only when the program runs.
+template <typename Take>
+void forEachInterrupt(Take take)
+{
+    for (const int signal : fixedInterrupts)
+        take(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        take(signal);
+}
 
 // Written only while `armed` is 0; the handler reads them only when it is 1.
 std::array<char, 8192> unfinished{};
@@ -24,39 +50,46 @@ volatile std::sig_atomic_t armed = 0;
 pthread_t mainThread;
 volatile std::sig_atomic_t mainThreadKnown = 0;
 
-// Only async-signal-safe calls: pthread_self, pthread_kill, unlinkat,
-// sigaction/signal and raise.
-extern "C" void removeUnfinishedAndEnd(int signal)
+// Only async-signal-safe calls: unlinkat, sigaction/signal and raise. The
+// signal raised again is held back until the handler returns, and then ends
+// the program as it would have (a fault met again ends it all the same).
+extern "C" void removeUnfinishedHereAndEnd(int signal)
 {
-    // Only the main thread knows whether the file it is creating is named
-    // yet: a signal taken elsewhere waits for it.
-    if (mainThreadKnown && !::pthread_equal(::pthread_self(), mainThread)) {
-        ::pthread_kill(mainThread, signal);
-        return;
-    }
     if (armed)
         ::unlinkat(unfinishedFolder, unfinished.data(), 0);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
+// Only async-signal-safe calls: pthread_self, pthread_kill and those above.
+extern "C" void removeUnfinishedAndEnd(int signal)
+{
+    // Only the main thread knows whether the file it is creating is named
+    // yet: an interrupt taken elsewhere waits for it.
+    if (mainThreadKnown && !::pthread_equal(::pthread_self(), mainThread)) {
+        ::pthread_kill(mainThread, signal);
+        return;
+    }
+    removeUnfinishedHereAndEnd(signal);
+}
+
 sigset_t interruptSet()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (int signal : interrupts)
-        sigaddset(&set, signal);
+    forEachInterrupt([&](int signal) { sigaddset(&set, signal); });
     return set;
 }
 
-void catchInterrupt(int signal)
+void catchSignal(int signal, void (*handler)(int))
 {
     struct sigaction action {};
-    // An interrupt that was ignored at start (nohup) stays ignored.
+    // A signal that was ignored at start (an interrupt under nohup) stays
+    // ignored.
     if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
         return;
     action = {};
-    action.sa_handler = removeUnfinishedAndEnd;
+    action.sa_handler = handler;
     action.sa_mask = interruptSet();
     ::sigaction(signal, &action, nullptr);
 }
@@ -70,8 +103,9 @@ void installInterruptCleanup()
     mainThread = ::pthread_self();
     std::atomic_signal_fence(std::memory_order_seq_cst);
     mainThreadKnown = 1;
-    for (int signal : interrupts)
-        catchInterrupt(signal);
+    forEachInterrupt([](int signal) { catchSignal(signal, removeUnfinishedAndEnd); });
+    for (const int signal : faults)
+        catchSignal(signal, removeUnfinishedHereAndEnd);
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

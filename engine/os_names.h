@@ -55,13 +55,13 @@ std::pair<std::filesystem::path, std::filesystem::path> splitName(const std::fil
 // (Windows), so that no other spelling of a name is there to look for.
 bool namesIgnoreCase();
 
-// Whether the names `a` and `b`, each one part of a path in one folder,
-// name the same entry of it as the system resolves them: on POSIX when
-// their bytes are equal; on Windows also where they differ in the case of
-// their letters (as its file systems compare names), in trailing dots and
-// spaces (which Windows drops) or from a colon on (which names an NTFS
-// stream of the entry).
-bool sameEntry(const std::filesystem::path& a, const std::filesystem::path& b);
+// Whether `a` and `b`, each one part of a path in one folder, name the same
+// entry of it as the system resolves them: on POSIX when their bytes are
+// equal; on Windows also where they differ in the case of their letters (as
+// its file systems compare names, CompareStringOrdinal ignoring case), in
+// trailing dots and spaces (which Windows drops) or from a colon on (which
+// names an NTFS stream of the entry).
+bool sameEntryName(NameView a, NameView b);
 
 // Whether the last part of `name` names a device wherever it stands, as
 // Windows' CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9 do, with any

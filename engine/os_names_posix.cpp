@@ -53,9 +53,9 @@ bool namesIgnoreCase()
     return false;
 }
 
-bool sameEntry(const std::filesystem::path& a, const std::filesystem::path& b)
+bool sameEntryName(NameView a, NameView b)
 {
-    return a.native() == b.native();
+    return a == b;
 }
 
 bool isDeviceName(const std::filesystem::path&)

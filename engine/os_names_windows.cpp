@@ -83,9 +83,9 @@ bool namesIgnoreCase()
     return true;
 }
 
-bool sameEntry(const std::filesystem::path& a, const std::filesystem::path& b)
+bool sameEntryName(NameView a, NameView b)
 {
-    return equalIgnoringCase(entryOf(a.native()), entryOf(b.native()));
+    return equalIgnoringCase(entryOf(a), entryOf(b));
 }
 
 bool isDeviceName(const std::filesystem::path& name)

@@ -37,6 +37,9 @@ public:
         return {reinterpret_cast<const char*>(bytes_), length};
     }
 
+    // The field's own bytes.
+    const std::uint8_t* bytes() const { return bytes_; }
+
     // Writes the first `width` characters of the padded text at `at`, for a
     // `width` of at most `Width`, and returns the end of what it wrote.
     char* put(char* at, std::size_t width = Width) const { return putField(at, bytes_, width); }
@@ -72,7 +75,18 @@ enum class Difficulty : std::uint8_t {
 
 // The letter the long report prints for a known difficulty code, or '?'
 // for a code no filter ever selects.
-char difficultyLetter(std::uint8_t code);
+constexpr char difficultyLetter(std::uint8_t code)
+{
+    switch (static_cast<Difficulty>(code)) {
+    case Difficulty::NoRating: return 'N';
+    case Difficulty::Kids: return 'K';
+    case Difficulty::Easy: return 'E';
+    case Difficulty::Medium: return 'M';
+    case Difficulty::Hard: return 'H';
+    case Difficulty::Deadly: return 'D';
+    }
+    return '?';
+}
 
 // A record of the level file. It views the 576 bytes it was made from.
 class LevelRecord {

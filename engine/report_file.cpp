@@ -1,11 +1,13 @@
 #include "engine/report_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <random>
 #include <utility>
 
 #include "engine/file_error.h"
+#include "engine/names.h"
 #include "engine/os_interrupt.h"
 #include "engine/os_names.h"
 
@@ -18,15 +20,30 @@ namespace {
 constexpr char role[] = "report file";
 constexpr char folderReason[] = "it is a folder";
 constexpr char gameFileReason[] = "it is one of the game files being read";
+constexpr char notWritableReason[] = "it is not open for writing";
 // Links followed at most, as Linux follows them.
 constexpr int maxLinks = 40;
+
+constexpr std::string_view tempPrefix = ".varnolo-";
+constexpr std::string_view tempSuffix = ".part";
+constexpr std::size_t tempDigits = 6;
 
 // A hidden name. Its length does not depend on the report's name, so that
 // every name the file system takes can be a report.
 fs::path tempName()
 {
     static std::minstd_rand random(std::random_device{}());
-    return ".varnolo-" + std::to_string(100000 + random() % 900000) + ".part";
+    return std::string(tempPrefix) + std::to_string(100000 + random() % 900000) + std::string(tempSuffix);
+}
+
+// Whether `name` is a hidden name that tempName() gives.
+bool isTempName(std::string_view name)
+{
+    if (name.size() != tempPrefix.size() + tempDigits + tempSuffix.size() || !name.starts_with(tempPrefix) ||
+        !name.ends_with(tempSuffix))
+        return false;
+    const std::string_view digits = name.substr(tempPrefix.size(), tempDigits);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Whether `base` names a folder rather than a file in it ("", "." or "..").
@@ -68,6 +85,9 @@ struct ReportFile::Target {
     fs::path shownFolder; // the folder as messages name it
     fs::path base;
     std::optional<os::FileInfo> existing;
+    // Where the name leads to one of the program's own open files that is
+    // written to as it is (a pipe, a terminal): a handle of it.
+    os::File stream;
 };
 
 ReportFile::ReportFile(ReadFiles gameFiles, TempFiles temps)
@@ -91,6 +111,12 @@ std::optional<std::string> ReportFile::open(const fs::path& name)
         return fileProblem("create", role, name, deviceReason);
     Target target;
     auto problem = resolve(name, target);
+    if (!problem && target.stream) {
+        ownStream_ = std::move(target.stream);
+        stream_ = &ownStream_;
+        name_ = name;
+        return std::nullopt;
+    }
     if (!problem)
         problem = problemWith(target);
     if (problem)
@@ -100,12 +126,7 @@ std::optional<std::string> ReportFile::open(const fs::path& name)
     folder_ = std::move(target.folder);
     shownFolder_ = std::move(target.shownFolder);
     base_ = std::move(target.base);
-    // A replaced report keeps the permissions of the earlier one, never its
-    // setuid, setgid or sticky bits; a new one has those of any new file.
-    if (target.existing)
-        mode_ = target.existing->mode & 0777;
-    else
-        mode_.reset();
+    earlier_ = target.existing;
     if (auto reason = createTemp(temps_))
         return fileProblem("create", role, name, *reason);
     return std::nullopt;
@@ -138,6 +159,21 @@ std::optional<std::string> ReportFile::resolve(const fs::path& name, Target& tar
             target.base = base;
             target.existing = info;
             return std::nullopt;
+        }
+        // One of the program's own open files by its number (/dev/stdout): a
+        // pipe, a terminal or another stream is written to as it is, as
+        // standard output is for "-"; a file or a folder is followed to its
+        // name, as any link is.
+        if (os::File own = os::openOwnFileIn(target.folder, base)) {
+            os::FileInfo ownInfo;
+            if (!os::describe(own, ownInfo))
+                return lastErrorReason();
+            if (ownInfo.kind != os::FileKind::Regular && ownInfo.kind != os::FileKind::Folder) {
+                target.stream = std::move(own);
+                return std::nullopt;
+            }
+        } else if (errno != ENOENT) {
+            return errno == EBADF ? notWritableReason : lastErrorReason();
         }
         fs::path text;
         if (links == maxLinks) {
@@ -173,7 +209,7 @@ std::optional<std::string> ReportFile::problemWith(const Target& target) const
         os::Folder scoreFolder;
         os::FileInfo scoreFolderInfo;
         os::FileInfo folderInfo;
-        if (os::sameEntry(scoreBase, target.base) && scoreFolder.open(scoreFolderName) &&
+        if (mayNameScoreFile(target.base.native(), scoreBase.native()) && scoreFolder.open(scoreFolderName) &&
             scoreFolder.describe(scoreFolderInfo) && target.folder.describe(folderInfo) &&
             scoreFolderInfo.id == folderInfo.id)
             return "it is the name of the level file's score file";
@@ -199,33 +235,63 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
     if (temps == TempFiles::PreferUnnamed)
         temp_ = os::createUnnamedIn(folder_);
     if (!temp_) {
-        if (auto reason = createNamedTemp([this](const fs::path& name) {
-                temp_ = os::createNewIn(folder_, name);
-                return static_cast<bool>(temp_);
-            }))
+        if (auto reason = createNamedTemp(
+                [this](const fs::path& name) {
+                    temp_ = os::createNewIn(folder_, name);
+                    return static_cast<bool>(temp_);
+                },
+                true))
             return reason;
     }
-    if (mode_ && !os::setMode(temp_, *mode_)) {
-        const std::string reason = lastErrorReason();
-        discard();
-        return reason;
+    // A replaced report keeps the owner and group of the earlier one where
+    // the system lets this user give them (as root), else it is this user's
+    // as any new file; then its permissions, never its setuid, setgid or
+    // sticky bits (a change of owner may clear those). A new one has the
+    // owner and permissions of any new file.
+    if (earlier_) {
+        os::setOwner(temp_, earlier_->owner, earlier_->group);
+        if (!os::setMode(temp_, earlier_->mode & 0777)) {
+            const std::string reason = lastErrorReason();
+            discard();
+            return reason;
+        }
     }
     return std::nullopt;
 }
 
 // Gives the report a fresh hidden name through `create`, which an interrupt
-// then removes. Returns why none could be had.
-std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create)
+// then removes, and marks it in use for as long as the report is not in
+// place, so that another run can tell it from one that a run killed outright
+// left. `create` makes a new file (`newFile`), else names the unnamed one.
+// Returns why none could be had.
+std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create,
+                                                       bool newFile)
 {
+    removeDeadTemps();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = tempName();
         bool created = false;
         os::holdingInterrupts([&] {
             created = create(candidate);
-            if (created) {
-                tempName_ = candidate;
-                os::setUnfinishedFile(folder_, candidate);
+            if (!created)
+                return;
+            os::File inUse = os::markInUse(temp_);
+            if (!inUse && errno == EWOULDBLOCK) {
+                // Another run took it for a dead run's file before it was
+                // marked, and removes it: the report takes another name. A
+                // new file is closed first, which Windows needs to remove it.
+                if (newFile)
+                    temp_.close();
+                os::removeIn(folder_, candidate);
+                created = false;
+                errno = EEXIST;
+                return;
             }
+            // Where there are no such marks, no run can tell, and none
+            // removes the file.
+            inUse_ = std::move(inUse);
+            tempName_ = candidate;
+            os::setUnfinishedFile(folder_, candidate);
         });
         if (created)
             return std::nullopt;
@@ -233,6 +299,35 @@ std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(
             return lastErrorReason();
     }
     return "every hidden name tried for the unfinished report in its folder was taken";
+}
+
+// Removes from the report's folder the unfinished reports that runs killed
+// outright (SIGKILL, a power cut) left: files of a hidden name of this
+// program's kind that no process marks in use. One marked in use, one that
+// cannot be looked at or marked (a file system without such marks), and one
+// renamed or replaced meanwhile stay; so does everything where the folder
+// cannot be listed.
+void ReportFile::removeDeadTemps()
+{
+    std::vector<fs::path> found;
+    os::listIn(folder_, [&](os::NameView name, os::FileKind kind) {
+        if (kind == os::FileKind::Regular && isTempName(os::nameBytes(name)))
+            found.emplace_back(name);
+    });
+    for (const fs::path& name : found) {
+        const os::File file = os::openForReadingIn(folder_, name);
+        os::FileInfo opened;
+        if (!file || !os::describe(file, opened) || opened.kind != os::FileKind::Regular)
+            continue;
+        const os::File held = os::markInUse(file);
+        if (!held)
+            continue;
+        // The mark held here: the file's run has ended, or has put it in
+        // place under another name. It goes only if it still has this one.
+        os::FileInfo named;
+        if (os::describeIn(folder_, name, named) && named.id == opened.id)
+            os::removeIn(folder_, name);
+    }
 }
 
 void ReportFile::openStream(const os::File& stream, fs::path name)
@@ -252,8 +347,13 @@ void ReportFile::commit()
 {
     if (stream_) {
         stream_ = nullptr;
+        ownStream_.close();
         return;
     }
+    // The report's bytes are on the disk before any name shows them, so
+    // that a power cut leaves under the report's name the earlier file or
+    // the whole new one, never a part of it.
+    syncTemp();
     if (tempName_.empty()) {
         // What the file system could not write shows when the file is
         // closed: it is asked before the report gets a name.
@@ -264,13 +364,17 @@ void ReportFile::commit()
         // no rename, which an append-only folder would refuse.
         if (os::nameUnnamedIn(temp_, folder_, base_)) {
             temp_.close();
+            syncFolder();
             return;
         }
         // Else it gets a hidden name first, then takes the report's name in
         // one step as a named one does. A system that can name no unnamed
         // file (Linux without /proc) gets a named copy of it.
-        if (createNamedTemp([this](const fs::path& name) { return os::nameUnnamedIn(temp_, folder_, name); }))
+        if (createNamedTemp([this](const fs::path& name) { return os::nameUnnamedIn(temp_, folder_, name); },
+                            false)) {
             copyUnnamed();
+            syncTemp();
+        }
     }
     if (!temp_.close())
         fail(lastErrorReason());
@@ -284,6 +388,25 @@ void ReportFile::commit()
     if (!renamed)
         fail(lastErrorReason());
     tempName_.clear();
+    inUse_.close();
+    syncFolder();
+}
+
+void ReportFile::syncTemp()
+{
+    // A file system that cannot sync its files (EINVAL) keeps them as it
+    // can: there is nothing more to do.
+    if (!os::sync(temp_) && errno != EINVAL)
+        fail(lastErrorReason());
+}
+
+// The report is in place: a folder whose names cannot be synced (one that
+// may be written but not read, a file system that says it cannot) keeps the
+// whole report under its name, and a power cut at worst leaves the name as
+// it was before the run.
+void ReportFile::syncFolder()
+{
+    os::syncFolder(folder_);
 }
 
 void ReportFile::copyUnnamed()
@@ -292,7 +415,7 @@ void ReportFile::copyUnnamed()
     if (auto reason = createTemp(TempFiles::Named))
         fail(*reason);
     const std::size_t blockBytes = 1 << 20;
-    const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);
+    const std::unique_ptr<char[]> block(new char[blockBytes]); // left uninitialised
     for (std::uint64_t offset = 0;;) {
         const long got = os::readSomeAt(unnamed, block.get(), blockBytes, offset);
         if (got < 0)
@@ -316,6 +439,7 @@ void ReportFile::checkNoGameFile()
 std::string ReportFile::discard()
 {
     stream_ = nullptr;
+    ownStream_.close();
     temp_.close();
     std::string note;
     if (!tempName_.empty()) {
@@ -325,6 +449,7 @@ std::string ReportFile::discard()
         os::clearUnfinishedFile();
         tempName_.clear();
     }
+    inUse_.close();
     return note;
 }
 

@@ -52,10 +52,13 @@ public:
 
 class ReportRun {
 public:
-    // Records read and listed at a time. Their level records are 288 whole
-    // pages and their score records 5, so that every read of either file
-    // starts at a page boundary, and the run's buffers stay under 2 MiB.
-    static constexpr std::size_t recordsPerBlock = 2048;
+    // Records read and listed at a time. Their level records are 72 whole
+    // pages, so that every read of the level file starts at a page boundary;
+    // with the report text of many blocks the run's buffers stay under 2 MiB.
+    static constexpr std::size_t recordsPerBlock = 512;
+    // Score records read at a time: those of 16 blocks, 80 KiB, as a read
+    // of a block's 5 KiB costs more in calls than in bytes.
+    static constexpr std::size_t scoresPerRead = 16 * recordsPerBlock;
 
     ReportRun(Platform& platform, RunWindows& windows);
 

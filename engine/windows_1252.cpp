@@ -32,7 +32,9 @@ char32_t character(unsigned char byte)
 
 std::optional<char> byte(char32_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+    // The five bytes without a character are the characters of their
+    // number, as Windows' conversion writes them too.
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (c < 0xA0 && high[c - 0x80] == 0))
         return static_cast<char>(c);
     for (int i = 0; i < 32; ++i)
         if (high[i] != 0 && high[i] == c)

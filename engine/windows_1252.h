@@ -10,7 +10,8 @@ namespace varnolo::windows1252 {
 // 0x90, 0x9D) stand for the character of their number, as Windows reads them.
 char32_t character(unsigned char byte);
 
-// The byte of `c`, where the code page has it.
+// The byte of `c`, where the code page has it; the five bytes without a
+// character are written for the characters of their number.
 std::optional<char> byte(char32_t c);
 
 // The lower-case letter of an upper-case letter of the code page, as

@@ -14,8 +14,11 @@
 # the registry. Last, the installer is gone through page by page as a user
 # would, and its last page's "Run Varnolo" starts Varnolo in Documents.
 set -euo pipefail
+# Wine's addresses laid out the same way each time (setarch -R, which the
+# programs started from here inherit): laid out at random, Wine now and
+# then finds the place of Windows' shared user data taken and ends at once.
 if [ -z "${VARNOLO_CHECK_DISPLAY:-}" ]; then
-  VARNOLO_CHECK_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  VARNOLO_CHECK_DISPLAY=1 exec setarch -R xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 build=$(cd "$1" && pwd)
@@ -108,13 +111,44 @@ check_report() {
     fail "the footer of $folder\\varnolo-report.exe: $(tail -n 1 "$report" | cat -A)"
 }
 
+# Runs COMMAND... until it succeeds, a tenth of a second between tries, for
+# at most SECONDS.
+within() { # SECONDS COMMAND...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# The windows on the screen, asked of the X server anew at each try. A window
+# that vanishes while xdotool looks at it fails that look (BadWindow), which
+# counts as not there yet.
+visible_window() { # NAME-PATTERN: the id of one visible window so named, if any
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
+}
+window_shown() { # NAME-PATTERN: prints the window's id if one is shown
+  local window
+  window=$(visible_window "$1") && [ -n "$window" ] && echo "$window"
+}
+no_window_shown() { # NAME-PATTERN
+  [ -z "$(visible_window "$1")" ]
+}
+wait_for_window() { # NAME-PATTERN SECONDS: prints the window's id; fails if none showed
+  within "$2" window_shown "$1"
+}
+wait_for_no_window() { # NAME-PATTERN SECONDS: fails if one is still visible then
+  within "$2" no_window_shown "$1"
+}
+
 # PROGRAM (a Windows path: varnolo.exe or a shortcut to it), started as
 # Explorer starts it, opens the LOAD window, in FOLDER (a Linux path) when
 # given, and ends when that is closed.
 check_window() {
   local program=$1 window
   timeout 120 wine start "$program" 2>>"$work/wine.log" || fail "cannot start $program"
-  if window=$(timeout 120 xdotool search --sync --onlyvisible --name '^LOAD$' | head -n 1) && [ -n "$window" ]; then
+  if window=$(wait_for_window '^LOAD$' 120); then
     [ -z "${2:-}" ] || check_start_folder "$window" "$2" "$program"
     xdotool windowfocus --sync "$window" key alt+F4 || true
     # Wine's server ends once the last program in the prefix has ended.
@@ -124,6 +158,7 @@ check_window() {
   fi
   wineserver -k 2>/dev/null || true
   timeout 300 wineserver -w
+  wait_for_no_window '^LOAD$' 60 || fail "the LOAD window of $program stayed after it ended"
 }
 
 # The window's program runs in FOLDER (a Linux path): Wine keeps a
@@ -314,14 +349,6 @@ window_picture() { # WINDOW FILE [CROP]
 same_picture() {
   [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
 }
-# Runs COMMAND... until it succeeds, for at most SECONDS.
-within() { # SECONDS COMMAND...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-  done
-}
 page_changed() { # WINDOW PICTURE-OF-THE-PAGE-BEFORE
   window_picture "$1" "$work/page-now.png" && ! same_picture "$2" "$work/page-now.png"
 }
@@ -341,7 +368,7 @@ welcome_picture_back() { # WINDOW
   window_picture "$1" "$work/left-now.png" "$left_picture" && same_picture "$work/left-welcome.png" "$work/left-now.png"
 }
 timeout 300 wine "$installer" 2>>"$work/wine.log" &
-setup=$(timeout 120 xdotool search --sync --onlyvisible --name "Setup" | head -n 1) || true
+setup=$(wait_for_window Setup 120) || true
 if [ -z "$setup" ]; then
   fail "the installer showed no window"
 else
@@ -356,7 +383,7 @@ else
   if within 180 welcome_picture_back "$setup"; then
     window_picture "$setup" "$work/finish-page.png"
     xdotool windowfocus --sync "$setup" key Return # Finish, with Varnolo run
-    if window=$(timeout 120 xdotool search --sync --onlyvisible --name '^LOAD$' | head -n 1) && [ -n "$window" ]; then
+    if window=$(wait_for_window '^LOAD$' 120); then
       check_start_folder "$window" "$documents" "the last page's Run Varnolo"
       xdotool windowfocus --sync "$window" key alt+F4 || true
     else

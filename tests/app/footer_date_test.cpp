@@ -5,10 +5,13 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/footer_date.h"
 #include "app/qt_platform.h"
@@ -114,42 +117,87 @@ TEST(FooterDateTime, PlatformShowsTheLocalClock)
 {
     const TimeZone zone("XYZ-14");
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    const auto local = [&] {
-        const QDateTime utc = QDateTime::currentDateTimeUtc().addSecs(14 * 3600);
-        return footerDateTime(QDateTime(utc.date(), utc.time()), us).toStdString();
-    };
-    const std::string before = local();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
     const std::string shown = QtPlatform().dateTimeText();
-    const std::string after = local();
-    EXPECT_TRUE(shown == before || shown == after) << shown << " is not " << before;
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    // Any second from the one before the call to the one after it.
+    std::vector<std::string> seconds;
+    for (QDateTime second = before.addMSecs(-before.time().msec()); second <= after;
+         second = second.addSecs(1)) {
+        const QDateTime local = second.addSecs(14 * 3600);
+        seconds.push_back(footerDateTime(QDateTime(local.date(), local.time()), us).toStdString());
+    }
+    EXPECT_NE(std::find(seconds.begin(), seconds.end(), shown), seconds.end())
+        << shown << " is not " << seconds.front();
 }
 #endif
 
 #ifdef _WIN32
-// Sets one of the user's own formats for the life of the object.
-class UserFormat {
+// The user's own formats, as the registry keeps them: every value of the
+// key is put back as it was at the end of the object's life, and every
+// value added meanwhile removed, whatever the checks found. The other
+// programs of the Wine prefix read them too: the test runs alone
+// (tests/CMakeLists.txt).
+class UserFormats {
 public:
-    UserFormat(LCTYPE type, const wchar_t* format)
-        : type_(type)
+    UserFormats()
     {
-        wchar_t old[100] = {};
-        GetLocaleInfoW(LOCALE_USER_DEFAULT, type, old, 100);
-        previous_ = old;
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, type, format);
+        RegCreateKeyExW(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, KEY_READ | KEY_SET_VALUE, nullptr, &key_,
+                        nullptr);
+        saved_ = values();
     }
-    ~UserFormat() { SetLocaleInfoW(LOCALE_USER_DEFAULT, type_, previous_.c_str()); }
+    ~UserFormats()
+    {
+        for (const auto& [name, value] : values()) {
+            if (!saved_.contains(name))
+                RegDeleteValueW(key_, name.c_str());
+        }
+        for (const auto& [name, value] : saved_)
+            RegSetValueExW(key_, name.c_str(), 0, value.type, value.data.data(), DWORD(value.data.size()));
+        RegCloseKey(key_);
+    }
+    UserFormats(const UserFormats&) = delete;
+    UserFormats& operator=(const UserFormats&) = delete;
+
+    void set(LCTYPE type, const wchar_t* format) { SetLocaleInfoW(LOCALE_USER_DEFAULT, type, format); }
 
 private:
-    LCTYPE type_;
-    std::wstring previous_;
+    static constexpr const wchar_t* keyName = L"Control Panel\\International";
+
+    struct Value {
+        DWORD type = 0;
+        std::vector<BYTE> data;
+    };
+
+    std::map<std::wstring, Value> values() const
+    {
+        std::map<std::wstring, Value> all;
+        for (DWORD index = 0;; ++index) {
+            wchar_t name[256];
+            DWORD nameSize = 256;
+            Value value;
+            value.data.resize(4096);
+            DWORD dataSize = DWORD(value.data.size());
+            if (RegEnumValueW(key_, index, name, &nameSize, nullptr, &value.type, value.data.data(),
+                              &dataSize) != ERROR_SUCCESS)
+                break;
+            value.data.resize(dataSize);
+            all.emplace(name, std::move(value));
+        }
+        return all;
+    }
+
+    HKEY key_ = nullptr;
+    std::map<std::wstring, Value> saved_;
 };
 
 // The footer follows the formats the user set in Windows, not the
 // language's usual ones.
 TEST(FooterDateTime, FollowsTheUsersOwnWindowsFormats)
 {
-    const UserFormat date(LOCALE_SSHORTDATE, L"yyyy-MM-dd");
-    const UserFormat time(LOCALE_STIMEFORMAT, L"HH.mm.ss");
+    UserFormats formats;
+    formats.set(LOCALE_SSHORTDATE, L"yyyy-MM-dd");
+    formats.set(LOCALE_STIMEFORMAT, L"HH.mm.ss");
     const QString shown = QString::fromLocal8Bit(QtPlatform().dateTimeText());
     static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.\\d{2}$"));
     EXPECT_TRUE(form.match(shown).hasMatch()) << shown.toStdString();

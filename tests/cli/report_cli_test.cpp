@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,7 +14,6 @@
 #include <functional>
 #include <ostream>
 #include <regex>
-#include <thread>
 #include <utility>
 #ifdef _WIN32
 #include <windows.h>
@@ -28,9 +26,11 @@
 #include "engine/report_run.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
+#include "support/process_files.h"
 #include "support/refused_calls.h"
 #include "support/system_words.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 #ifdef _WIN32
 #include "support/console_session.h"
 #endif
@@ -72,7 +72,8 @@ Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
 }
 
 // Levels whose authors, initials, difficulties and counts tell the options
-// apart. "Zo\xEB" is "Zoë" in Windows-1252.
+// apart. "Zo\xEB" is "Zoë" in Windows-1252; "\x81\x8D\x8F\x90\x9D" are the five
+// bytes it leaves without a character.
 void writeGame(const TempDir& dir)
 {
     const std::vector<Level> levels = {
@@ -87,12 +88,13 @@ void writeGame(const TempDir& dir)
         {"Round Down", "X", 4},
         {"Round Even", "X", 8},
         {"Thirty", "A. Builder", 16},
+        {"Undefined", "\x81\x8D\x8F\x90\x9D", 2},
         {"Last", "X", 1},
     };
     const std::vector<Score> scores = {
-        {12, 3, "ABC"}, {10, 12, "abc"}, {11, 11, "Zo\xEB"}, {250, 41, "XYZ"},
-        {0, 0, ""},     {5, 5, "ABC"},   {10, 12, "ABC"},    {65535, 65535, "QRST"},
-        {1, 10, "AB"},  {2, 12, "AB"},   {15, 15, "ABC"},    {9, 9, "ABC"},
+        {12, 3, "ABC"},  {10, 12, "abc"}, {11, 11, "Zo\xEB"},     {250, 41, "XYZ"}, {0, 0, ""},
+        {5, 5, "ABC"},   {10, 12, "ABC"}, {65535, 65535, "QRST"}, {1, 10, "AB"},    {2, 12, "AB"},
+        {15, 15, "ABC"}, {3, 4, "\x9D"},  {9, 9, "ABC"},
     };
     dir.write("LEVELS.LVL", testing::levelFile(levels));
     dir.write("LEVELS.GHS", testing::scoreFile(scores));
@@ -188,6 +190,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](FilterDialogValues& v) {
                                      v.chkAuthor = v.chkInit = true;
                                      v.txtAuthor = v.txtInit = "Zo\xEB";
+                                 }},
+                      // The ends of the code page's table and of Latin-1's part.
+                      OptionCase{{"--author", "\u20AC\u0178\u00A0\u00FF"},
+                                 [](FilterDialogValues& v) {
+                                     v.chkAuthor = true;
+                                     v.txtAuthor = "\x80\x9F\xA0\xFF";
+                                 }},
+                      // As Windows converts them, each to the byte of its number.
+                      OptionCase{{"--author", "\u0081\u008D\u008F\u0090\u009D", "--initials", "\u009D"},
+                                 [](FilterDialogValues& v) {
+                                     v.chkAuthor = v.chkInit = true;
+                                     v.txtAuthor = "\x81\x8D\x8F\x90\x9D";
+                                     v.txtInit = "\x9D";
                                  }},
                       OptionCase{{"--author", ""},
                                  [](FilterDialogValues& v) {
@@ -338,6 +353,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--ms-le", "1\uFF15", "LEVELS.LVL"},
                 2,
                 "The character '?' in --ms-le cannot be written in the game files' code page."},
+        BadCase{{"--m-le", "\u4E2D", "LEVELS.LVL"},
+                2,
+                "The character '?' in --m-le cannot be written in the game files' code page."},
+        // The C1 controls, which the code page's bytes 0x80 to 0x9F do not
+        // stand for.
+        BadCase{{"--author", "\u0080", "LEVELS.LVL"},
+                2,
+                "The character '?' in --author cannot be written in the game files' code page."},
+        BadCase{{"--initials", "\u009F", "LEVELS.LVL"},
+                2,
+                "The character '?' in --initials cannot be written in the game files' code page."},
         // Every other spelling that Windows reads as the score file's name.
         BadCase{
             {"-o", "ALONE.GHS.", "ALONE.LVL"},
@@ -416,7 +442,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "The character '\u0663' in --m-ge cannot be written in the game files' code page."},
         BadCase{{"--ms-le", "1\uFF15", "LEVELS.LVL"},
                 2,
-                "The character '\uFF15' in --ms-le cannot be written in the game files' code page."}
+                "The character '\uFF15' in --ms-le cannot be written in the game files' code page."},
+        // The C1 controls, which the code page's bytes 0x80 to 0x9F do not
+        // stand for.
+        BadCase{{"--author", "\u0080", "LEVELS.LVL"},
+                2,
+                "The character '\u0080' in --author cannot be written in the game files' code page."},
+        BadCase{{"--initials", "\u009F", "LEVELS.LVL"},
+                2,
+                "The character '\u009F' in --initials cannot be written in the game files' code page."},
+        BadCase{{"--m-le", "\u4E2D", "LEVELS.LVL"},
+                2,
+                "The character '\u4E2D' in --m-le cannot be written in the game files' code page."}
 #endif
         ));
 
@@ -569,17 +606,9 @@ TEST_P(ReportCommandLineCleanup, InterruptLeavesTheFolderAsItWas)
     dir.write("report.txt", "earlier report");
     const auto before = dir.names();
     const Started started = startProgram(dir, {"-o", "report.txt", "LEVELS.LVL"}, refusals());
-    // A hidden report shows once it is written; an unnamed one never does.
-    for (int n = 0; n < 300; ++n) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!GetParam() && n == 50)
-            break;
-        bool writing = false;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            writing |= entry.path().filename().string().starts_with(".varnolo-") && entry.file_size() > 0;
-        if (writing)
-            break;
-    }
+    // Interrupted once its report, hidden or unnamed, holds some data.
+    EXPECT_TRUE(testing::waitUntil([&] { return testing::writesDataIn(started.pid, dir.path()); }))
+        << "varnolo-report wrote nothing";
     ::kill(started.pid, SIGINT);
     const auto [status, errors] = finish(started);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << " " << errors;
@@ -589,6 +618,27 @@ TEST_P(ReportCommandLineCleanup, InterruptLeavesTheFolderAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportCommandLineCleanup, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+
+class OpenFileByItsNumber : public ::testing::TestWithParam<const char*> {};
+
+// A name of the program's own standard output (a pipe here) writes the
+// report there, as "-" does, and creates no file.
+TEST_P(OpenFileByItsNumber, WritesToIt)
+{
+    TempDir dir;
+    writeGame(dir);
+    const auto before = dir.names();
+    const Result expected = runProgram(dir, {"-o", "-", "LEVELS.LVL"});
+    const Result result = runProgram(dir, {"-o", GetParam(), "LEVELS.LVL"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(beforeDate(result.out), beforeDate(expected.out));
+    EXPECT_TRUE(result.out.ends_with(".\r\n")) << result.out;
+    EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFileByItsNumber,
+                         ::testing::Values("/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"));
 
 TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
 {
@@ -600,24 +650,49 @@ TEST(ReportCommandLine, StandardOutputThatCannotBeWrittenEndsWithStatus1)
               "varnolo-report: Cannot write the report file \"standard output\": No space left on device.\n");
 }
 
-// The footer's date and time in a locale whose texts lie beyond Latin-1
-// keep their characters, as UTF-8 like the locale's own.
-TEST(ReportCommandLine, FooterKeepsTheLocalesCharacters)
+struct FooterCase {
+    const char* name;
+    const char* locale;
+    const char* dateTime; // a regular expression of its bytes
+};
+
+void PrintTo(const FooterCase& row, std::ostream* os)
+{
+    *os << row.locale;
+}
+
+class FooterInTheLocale : public ::testing::TestWithParam<FooterCase> {};
+
+// The footer's date and time in a locale whose texts lie beyond the game
+// files' code page are written in that code page, as the rest of the report
+// is: "?" for each character it cannot hold.
+TEST_P(FooterInTheLocale, IsInTheReportsCodePage)
 {
     TempDir dir;
     writeGame(dir);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(GetParam().locale));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
     process.start(QStringLiteral(VARNOLO_REPORT_PROGRAM), {"-o", "-", "LEVELS.LVL"});
     ASSERT_TRUE(process.waitForFinished(30000));
     const std::string report = process.readAllStandardOutput().toStdString();
-    const std::regex footer("Printing Date & Time: [0-9]{4}/[0-9]{2}/[0-9]{2} "
-                            "[0-9]{1,2}\u6642[0-9]{2}\u5206[0-9]{2}\u79D2\\.\r\n$");
-    EXPECT_TRUE(std::regex_search(report, footer)) << report;
+    const std::regex footer(std::string("Printing Date & Time: ") + GetParam().dateTime + "\\.\r\n$");
+    EXPECT_TRUE(std::regex_search(report, footer)) << report.substr(report.rfind("Number"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FooterInTheLocale,
+    ::testing::Values(
+        FooterCase{"Japanese", "ja_JP.UTF-8",
+                   "[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{1,2}\\?[0-9]{2}\\?[0-9]{2}\\?"},
+        FooterCase{
+            "Korean", "ko_KR.UTF-8",
+            "[0-9]{4}\\. [0-9]{1,2}\\. [0-9]{1,2}\\. \\?\\? [0-9]{1,2}\\? [0-9]{1,2}\\? [0-9]{1,2}\\?"},
+        FooterCase{"Greek", "el_GR.UTF-8",
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} \\?\\.\\?"}),
+    [](const auto& info) { return info.param.name; });
 #endif
 
 #ifdef _WIN32

@@ -13,33 +13,20 @@
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "program.h"
+#include "screen.h"
+#include "support/wait_until.h"
 
 namespace varnolo {
 namespace {
-
-QByteArray run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000)) << arguments.join(u' ').toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << " " << arguments.join(u' ').toStdString()
-                                     << ": " << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
-QString xdotool(const QStringList& arguments)
-{
-    return QString::fromLocal8Bit(run(QStringLiteral("xdotool"), arguments)).trimmed();
-}
 
 struct Rgb {
     int r, g, b;
@@ -81,7 +68,8 @@ struct Screen {
 // The screen as import writes it in binary PPM.
 Screen grabScreen()
 {
-    const QByteArray ppm = run(QStringLiteral("import"), {"-window", "root", "-depth", "8", "ppm:-"});
+    const QByteArray ppm =
+        testing::run(QStringLiteral("import"), {"-window", "root", "-depth", "8", "ppm:-"});
     Screen screen;
     int maximum = 0;
     int used = 0;
@@ -243,24 +231,38 @@ protected:
 
     int pixels(int twips) const { return int(std::lround((twips + 7) / 15 * GetParam().scale)); }
 
-    // The window's id once it is up and drawn, and where its client area
-    // lies on the screen, where the program placed it.
+    // The window's id once it is up at its designed size.
     QString show(const Window& window)
     {
-        const QString id =
-            xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + window.caption + "$"})
-                .section(u'\n', 0, 0);
-        QThread::msleep(400); // the window draws itself
-        const QString geometry = xdotool({"getwindowgeometry", "--shell", id});
-        for (const QString& line : geometry.split(u'\n')) {
-            if (line.startsWith(QStringLiteral("X=")))
-                origin.setX(line.mid(2).toInt());
-            if (line.startsWith(QStringLiteral("Y=")))
-                origin.setY(line.mid(2).toInt());
-        }
-        EXPECT_NEAR(value(geometry, "WIDTH"), pixels(window.width), 1) << window.caption.toStdString();
-        EXPECT_NEAR(value(geometry, "HEIGHT"), pixels(window.height), 1) << window.caption.toStdString();
+        const QString id = testing::waitForWindow(window.caption);
+        std::vector<std::string> found;
+        if (!testing::waitUntil([&] { return (found = sizeProblems(window, id)).empty(); }))
+            fail(window, found);
         return id;
+    }
+
+    // What is wrong with the window's size, and where its client area lies
+    // on the screen, where the program placed it.
+    std::vector<std::string> sizeProblems(const Window& window, const QString& id)
+    {
+        const QString geometry = testing::xdotool({"getwindowgeometry", "--shell", id});
+        origin = QPoint(value(geometry, "X"), value(geometry, "Y"));
+        std::vector<std::string> found;
+        const auto expectNear = [&](const char* name, int designed) {
+            const int got = value(geometry, name);
+            if (std::abs(got - pixels(designed)) > 1)
+                found.push_back(std::string(name) + " " + std::to_string(got) + ", not " +
+                                std::to_string(pixels(designed)));
+        };
+        expectNear("WIDTH", window.width);
+        expectNear("HEIGHT", window.height);
+        return found;
+    }
+
+    static void fail(const Window& window, const std::vector<std::string>& found)
+    {
+        for (const std::string& problem : found)
+            ADD_FAILURE() << window.caption.toStdString() << ": " << problem;
     }
 
     static int value(const QString& geometry, const char* name)
@@ -274,9 +276,7 @@ protected:
 
     void click(const QString& id, int left, int top, int width, int height)
     {
-        xdotool({"mousemove", "--sync", "--window", id, QString::number(pixels(left + width / 2)),
-                 QString::number(pixels(top + height / 2))});
-        xdotool({"click", "1"});
+        testing::click(id, pixels(left + width / 2), pixels(top + height / 2));
     }
 
     QRect onScreen(const Control& control) const
@@ -286,26 +286,43 @@ protected:
                      pixels(control.top + control.height) - pixels(control.top));
     }
 
-    void expectReadable(const Window& window)
+    // Looks at the screen until the window shows every check holding (it has
+    // drawn itself, or redrawn what a click changed), and fails with what
+    // was still wrong after 20 seconds.
+    void expectReadable(const Window& window, const QString& id)
     {
-        SCOPED_TRACE(window.caption.toStdString());
+        std::vector<std::string> found;
+        if (!testing::waitUntil([&] { return (found = problems(window, id)).empty(); }))
+            fail(window, found);
+    }
+
+    // What one look at the window finds wrong, one line each.
+    std::vector<std::string> problems(const Window& window, const QString& id)
+    {
+        std::vector<std::string> found = sizeProblems(window, id);
         const Screen screen = grabScreen();
         for (const Control& control : window.controls) {
-            SCOPED_TRACE(control.name);
             const QRect place = onScreen(control);
+            const auto note = [&](const std::string& problem) {
+                found.push_back(control.name + (": " + problem));
+            };
             if (place.bottom() >= screen.height) {
                 // A window taller than the screen keeps its top and its
                 // buttons there, not all of its labels and boxes.
-                EXPECT_NE(control.kind, Kind::Button) << "off the screen";
+                if (control.kind == Kind::Button)
+                    note("off the screen");
                 continue;
             }
             const Rgb background = mostCommon(screen, place);
             if (control.kind == Kind::Label || control.kind == Kind::TextBox)
-                expectContrast(screen, place, background, control);
+                checkContrast(screen, place, background, control, note);
             if (control.kind != Kind::Label)
-                expectCaptionInside(screen, place, background, control.kind);
+                checkCaptionInside(screen, place, background, control.kind, note);
         }
+        return found;
     }
+
+    using Note = std::function<void(const std::string&)>;
 
     static Rgb mostCommon(const Screen& screen, const QRect& place)
     {
@@ -324,16 +341,19 @@ protected:
     // thin strokes of small glyphs are smoothed, so no pixel of a "0" is
     // quite black. A dark face or a text colour taken from it falls far
     // short (white on white is 1, the blue on a dark window about 1.9).
-    static void expectContrast(const Screen& screen, const QRect& place, const Rgb& background,
-                               const Control& control)
+    static void checkContrast(const Screen& screen, const QRect& place, const Rgb& background,
+                              const Control& control, const Note& note)
     {
         double strongest = 1;
         for (int y = place.top(); y <= place.bottom(); ++y) {
             for (int x = place.left(); x <= place.right(); ++x)
                 strongest = std::max(strongest, contrast(screen.at(x, y), background));
         }
-        EXPECT_GE(strongest, 0.6 * contrast(control.text, control.background))
-            << "background " << background.r << "," << background.g << "," << background.b;
+        const double wanted = 0.6 * contrast(control.text, control.background);
+        if (strongest < wanted)
+            note("contrast " + std::to_string(strongest) + ", under " + std::to_string(wanted) +
+                 ", on the background " + std::to_string(background.r) + "," + std::to_string(background.g) +
+                 "," + std::to_string(background.b));
     }
 
     // A caption's ink: what stands out from the control's background.
@@ -346,7 +366,8 @@ protected:
     // the button's frame; a box's caption (beside the box drawn at the
     // left) reaches neither the right edge nor the top or bottom one, where
     // it would be cut; in a text box the text keeps clear of the frame.
-    void expectCaptionInside(const Screen& screen, const QRect& place, const Rgb& background, Kind kind) const
+    void checkCaptionInside(const Screen& screen, const QRect& place, const Rgb& background, Kind kind,
+                            const Note& note) const
     {
         const int frame = kind == Kind::Box ? 0 : int(std::ceil(2 * GetParam().scale));
         const QRect inner = place.adjusted(frame, frame, -frame, -frame);
@@ -357,13 +378,18 @@ protected:
                     inked |= QRect(x, y, 1, 1);
             }
         }
-        ASSERT_FALSE(inked.isEmpty()) << "no caption";
-        if (kind != Kind::Box) {
-            EXPECT_GT(inked.left(), inner.left());
+        if (inked.isEmpty()) {
+            note("no caption");
+            return;
         }
-        EXPECT_LT(inked.right(), inner.right());
-        EXPECT_GT(inked.top(), inner.top());
-        EXPECT_LT(inked.bottom(), inner.bottom());
+        if (kind != Kind::Box && inked.left() <= inner.left())
+            note("the caption reaches the left edge");
+        if (inked.right() >= inner.right())
+            note("the caption reaches the right edge");
+        if (inked.top() <= inner.top())
+            note("the caption reaches the top edge");
+        if (inked.bottom() >= inner.bottom())
+            note("the caption reaches the bottom edge");
     }
 
     QTemporaryDir folder;
@@ -374,31 +400,29 @@ protected:
 TEST_P(OnDesktop, EveryWindowKeepsItsSizeItsCaptionsAndItsContrast)
 {
     QString id = show(load);
-    expectReadable(load);
+    expectReadable(load, id);
 
     click(id, 5500, 2600, 1215, 400); // Intro
-    const QString introId = show(intro);
-    expectReadable(intro);
-    xdotool({"windowfocus", "--sync", introId});
-    xdotool({"key", "Return"}); // OK has the focus
+    id = show(intro);
+    expectReadable(intro, id);
+    testing::keys(id, {"Return"}); // OK has the focus
 
     id = show(load);
     click(id, 120, 840, 2500, 285); // the file name box
-    xdotool({"key", "ctrl+a"});
-    xdotool({"type", "LEVELS.LVL"});
+    testing::keys(id, {"ctrl+a"});
+    testing::type(id, QStringLiteral("LEVELS.LVL"));
     click(id, 5500, 1200, 1200, 400); // Next
 
     id = show(filter);
     // Placed so that its top-left corner, and OK, are on the screen.
     EXPECT_GE(origin.x(), 0);
     EXPECT_GE(origin.y(), 0);
-    expectReadable(filter);
+    expectReadable(filter, id);
     click(id, 4800, 7080, 1095, 495); // OK
 
     id = show(save);
     click(id, 1500, 1400, 1215, 495); // the suggestion fills the box
-    QThread::msleep(200);
-    expectReadable(save);
+    expectReadable(save, id);
 }
 
 const Desktop desktops[] = {

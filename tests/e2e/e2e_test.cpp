@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <csignal>
 #include <cstdint>
@@ -16,8 +15,10 @@
 
 #include "close_box.h"
 #include "program.h"
+#include "screen.h"
 #include "support/game_records.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace varnolo {
 namespace {
@@ -26,32 +27,10 @@ using testing::Level;
 using testing::Score;
 using testing::TempDir;
 
-// Runs xdotool with `arguments`; returns what it printed.
-QString xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    EXPECT_TRUE(process.waitForFinished(20000)) << arguments.join(u' ').toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << arguments.join(u' ').toStdString() << ": "
-                                     << process.readAllStandardError().toStdString();
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-// The visible window of that caption, waiting for it to appear.
-QString window(const QString& caption)
-{
-    const QString id = xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + caption + "$"});
-    return id.section(u'\n', 0, 0);
-}
-
-// Whether a window of that caption is visible now.
-bool isVisible(const QString& caption)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + caption + "$"});
-    EXPECT_TRUE(process.waitForFinished(20000));
-    return !process.readAllStandardOutput().trimmed().isEmpty();
-}
+using testing::isVisible;
+using testing::keys;
+using testing::type;
+using testing::waitForWindow;
 
 void closeByCloseBox(const QString& windowId)
 {
@@ -65,22 +44,7 @@ struct Place {
 
 void click(const QString& windowId, Place twips)
 {
-    const int x = (twips.left + twips.width / 2) / 15;
-    const int y = (twips.top + twips.height / 2) / 15;
-    xdotool({"mousemove", "--sync", "--window", windowId, QString::number(x), QString::number(y)});
-    xdotool({"click", "1"});
-}
-
-void keys(const QString& windowId, const QStringList& names)
-{
-    xdotool(QStringList{"windowfocus", "--sync", windowId});
-    xdotool(QStringList{"key", "--delay", "50"} + names);
-}
-
-void type(const QString& windowId, const QString& text)
-{
-    xdotool({"windowfocus", "--sync", windowId});
-    xdotool({"type", "--delay", "20", text});
+    testing::click(windowId, (twips.left + twips.width / 2) / 15, (twips.top + twips.height / 2) / 15);
 }
 
 const Place cmdNext{5500, 1200, 1200, 400};
@@ -143,7 +107,7 @@ protected:
     // Enter; back to the file list, End to its last file.
     void pickLevelFile()
     {
-        const QString load = window(QStringLiteral("LOAD"));
+        const QString load = waitForWindow(QStringLiteral("LOAD"));
         keys(load, {"Tab", "Tab", "Down", "Return", "shift+Tab", "End"});
         click(load, cmdNext);
     }
@@ -176,8 +140,8 @@ protected:
 TEST_F(EndToEnd, TheTypicalReport)
 {
     pickLevelFile();
-    click(window(QStringLiteral("Filter")), cmdOK1);
-    const QString save = window(QStringLiteral("Output file"));
+    click(waitForWindow(QStringLiteral("Filter")), cmdOK1);
+    const QString save = waitForWindow(QStringLiteral("Output file"));
     click(save, cmdSuggest);
     click(save, cmdSave);
     expectEnd();
@@ -194,14 +158,14 @@ TEST_F(EndToEnd, TheTypicalReport)
 TEST_F(EndToEnd, AShortReportOfOneAuthor)
 {
     pickLevelFile();
-    const QString filter = window(QStringLiteral("Filter"));
+    const QString filter = waitForWindow(QStringLiteral("Filter"));
     click(filter, chkAuthor);
     click(filter, txtAuthor);
     type(filter, QStringLiteral("Jim Kindley"));
     click(filter, chkSG);
     click(filter, optShort);
     click(filter, cmdOK1);
-    const QString save = window(QStringLiteral("Output file"));
+    const QString save = waitForWindow(QStringLiteral("Output file"));
     type(save, QStringLiteral("jim.txt"));
     click(save, cmdSave);
     expectEnd();
@@ -215,7 +179,7 @@ TEST_F(EndToEnd, AShortReportOfOneAuthor)
 
 TEST_F(EndToEnd, CancelInTheMainWindow)
 {
-    click(window(QStringLiteral("LOAD")), cmdCancel);
+    click(waitForWindow(QStringLiteral("LOAD")), cmdCancel);
     expectEnd();
     expectNothingWritten();
 }
@@ -223,7 +187,7 @@ TEST_F(EndToEnd, CancelInTheMainWindow)
 TEST_F(EndToEnd, CancelInTheFilter)
 {
     pickLevelFile();
-    click(window(QStringLiteral("Filter")), cmdCancel1);
+    click(waitForWindow(QStringLiteral("Filter")), cmdCancel1);
     expectEnd();
     expectNothingWritten();
 }
@@ -231,8 +195,8 @@ TEST_F(EndToEnd, CancelInTheFilter)
 TEST_F(EndToEnd, TheOutputFilesCloseBoxWritesNoReport)
 {
     pickLevelFile();
-    click(window(QStringLiteral("Filter")), cmdOK1);
-    const QString save = window(QStringLiteral("Output file"));
+    click(waitForWindow(QStringLiteral("Filter")), cmdOK1);
+    const QString save = waitForWindow(QStringLiteral("Output file"));
     type(save, QStringLiteral("never.txt"));
     closeByCloseBox(save);
     expectEnd();
@@ -242,12 +206,13 @@ TEST_F(EndToEnd, TheOutputFilesCloseBoxWritesNoReport)
 TEST_F(EndToEnd, ARefusedReportNameThenAGoodOne)
 {
     pickLevelFile();
-    click(window(QStringLiteral("Filter")), cmdOK1);
-    const QString save = window(QStringLiteral("Output file"));
+    click(waitForWindow(QStringLiteral("Filter")), cmdOK1);
+    const QString save = waitForWindow(QStringLiteral("Output file"));
     click(save, txtFilName2);
     type(save, QStringLiteral("LEVELS.LVL"));
     click(save, cmdSave);
-    keys(window(QStringLiteral("Varnolo")), {"Return"});
+    keys(waitForWindow(QStringLiteral("Varnolo")), {"Return"});
+    testing::waitUntilGone(QStringLiteral("Varnolo"));
     EXPECT_TRUE(isVisible(QStringLiteral("Output file")));
     click(save, txtFilName2);
     keys(save, {"ctrl+a"});
@@ -270,7 +235,7 @@ TEST_F(EndToEnd, ARefusedReportNameThenAGoodOne)
 // entry's StartupWMClass under X (and by the entry's name under Wayland).
 TEST_F(EndToEnd, TheWindowsClassIsTheOneItsDesktopEntryNames)
 {
-    const QString load = window(QStringLiteral("LOAD"));
+    const QString load = waitForWindow(QStringLiteral("LOAD"));
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {"-id", load, "WM_CLASS"});
     ASSERT_TRUE(xprop.waitForFinished(20000));
@@ -295,25 +260,29 @@ TEST_F(EndToEnd, TheWindowsClassIsTheOneItsDesktopEntryNames)
 // signals.
 TEST_F(EndToEnd, TheMainThreadTakesTheInterrupts)
 {
-    const QString load = window(QStringLiteral("LOAD")); // Qt and its threads are up
+    const QString load = waitForWindow(QStringLiteral("LOAD")); // Qt and its threads are up
     std::uint64_t interrupts = 0;
     for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF})
         interrupts |= std::uint64_t{1} << (signal - 1);
     const std::string process = std::to_string(program.processId());
-    int holding = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + process + "/task")) {
-        std::ifstream status(task.path() / "status");
-        std::uint64_t blocked = 0;
+    const auto blocked = [](const std::filesystem::path& task) {
+        std::ifstream status(task / "status");
         for (std::string line; std::getline(status, line);)
             if (line.starts_with("SigBlk:"))
-                blocked = std::stoull(line.substr(7), nullptr, 16);
-        if (task.path().filename() == process) {
-            EXPECT_EQ(blocked & interrupts, 0u) << "the main thread holds them back";
-        } else {
-            holding += (blocked & interrupts) == interrupts;
-        }
+                return std::stoull(line.substr(7), nullptr, 16);
+        return 0ull;
+    };
+    int holding = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + process + "/task")) {
+        if (task.path().filename() != process)
+            holding += (blocked(task.path()) & interrupts) == interrupts;
     }
     EXPECT_GT(holding, 0) << "no thread of Qt's holds them back";
+    // While it starts a thread the main thread holds every signal back for
+    // a moment, as the C library does.
+    const std::filesystem::path mainThread = "/proc/" + process + "/task/" + process;
+    EXPECT_TRUE(testing::waitUntil([&] { return (blocked(mainThread) & interrupts) == 0; }))
+        << "the main thread holds them back";
     click(load, cmdCancel);
     expectEnd();
     expectNothingWritten();
@@ -321,11 +290,11 @@ TEST_F(EndToEnd, TheMainThreadTakesTheInterrupts)
 
 TEST_F(EndToEnd, IntroAndBack)
 {
-    click(window(QStringLiteral("LOAD")), cmdIntro);
-    const QString intro = window(QStringLiteral("Introduction"));
+    click(waitForWindow(QStringLiteral("LOAD")), cmdIntro);
+    const QString intro = waitForWindow(QStringLiteral("Introduction"));
     EXPECT_FALSE(isVisible(QStringLiteral("LOAD")));
     click(intro, cmdOK2);
-    const QString load = window(QStringLiteral("LOAD"));
+    const QString load = waitForWindow(QStringLiteral("LOAD"));
     EXPECT_FALSE(isVisible(QStringLiteral("Introduction")));
     click(load, cmdCancel);
     expectEnd();

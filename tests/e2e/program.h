@@ -10,9 +10,12 @@ namespace varnolo::testing {
 // Sets the program, and its leading arguments, that `process` starts.
 void setProgram(QProcess& process);
 
-// Ends the program that `process` started, at once. Through Wine the process
-// is wine-run, whose child is the Windows program: that child ends first, or
-// its windows would stay on the screen for the next test.
+// Ends the program that `process` started, at once, with every process
+// below it (through Wine the process is wine-run, whose child is the
+// Windows program), and waits until they have all ended and no window of
+// an ended program is left on the screen, for the next test; a program
+// that ended by itself is waited for too. The test fails when that takes
+// more than 20 seconds each.
 void endProgram(QProcess& process);
 
 } // namespace varnolo::testing

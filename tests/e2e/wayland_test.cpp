@@ -9,7 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+
+#include "support/wait_until.h"
 
 namespace varnolo {
 namespace {
@@ -29,10 +30,9 @@ protected:
         compositor.setProcessEnvironment(environment);
         compositor.start(weston, {"--backend=headless-backend.so", "--socket=varnolo-test", "--idle-time=0"});
         ASSERT_TRUE(compositor.waitForStarted());
-        const QDeadlineTimer deadline(20000);
-        while (!QFile::exists(runtime.filePath(QStringLiteral("varnolo-test"))) && !deadline.hasExpired())
-            QThread::msleep(50);
-        ASSERT_TRUE(QFile::exists(runtime.filePath(QStringLiteral("varnolo-test")))) << "weston did not start";
+        ASSERT_TRUE(testing::waitUntil([&] {
+            return QFile::exists(runtime.filePath(QStringLiteral("varnolo-test")));
+        })) << "weston did not start";
 
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("varnolo-test"));
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));

@@ -17,6 +17,8 @@
 #include "run_fixture.h"
 #include "support/failing_calls.h"
 #include "support/game_records.h"
+#include "support/process_files.h"
+#include "support/wait_until.h"
 
 namespace varnolo {
 namespace {
@@ -138,8 +140,8 @@ TEST(OpeningAReportFile, APipeSwappedInNeverHangs)
     });
 }
 
-// Cuts a game file short soon after the report file is open, while the run
-// reads the levels.
+// Cuts a game file short while the run reads the levels: once the thread
+// that asked for the report file, and reads on, has read some of them.
 class CuttingDesktop : public FakeDesktop {
 public:
     explicit CuttingDesktop(fs::path gameFile)
@@ -154,8 +156,10 @@ public:
     void askReportFile(ReportFile& report) override
     {
         FakeDesktop::askReportFile(report);
-        cutter_ = std::thread([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const pid_t reader = ::gettid();
+        cutter_ = std::thread([this, reader] {
+            const std::uint64_t readBefore = testing::bytesReadBy(reader);
+            testing::waitUntil([&] { return testing::bytesReadBy(reader) > readBefore; });
             fs::resize_file(gameFile_, 100);
         });
     }

@@ -4,6 +4,7 @@
 // whole, right report and ends with status 0, or ends with status 1 and a
 // one-line message, the earlier report as it was; nothing else is left in
 // the folder.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -40,19 +41,26 @@ const std::map<std::string, std::vector<int>> errorsOf = {
     {"describeIn", {EACCES, EIO}},
     {"readLinkIn", {EIO}},
     {"listFolder", {EACCES, EIO}},
+    {"listIn", {EACCES, EIO}},
     {"canWriteIn", {EACCES, EROFS}},
     {"createUnnamedIn", {EOPNOTSUPP, EISDIR, EACCES, ENOSPC}},
     {"nameUnnamedIn", {EEXIST, ENOENT, EACCES, EPERM, ENOSPC}},
     {"createNewIn", {EEXIST, EACCES, ENOSPC}},
     {"renameIn", {EACCES, EPERM, EBUSY, ENOSPC}},
     {"removeIn", {EACCES, EPERM, EBUSY}},
+    {"openForReadingIn", {EACCES, ELOOP}},
+    {"openOwnFileIn", {ENOENT, EBADF, EMFILE}},
+    {"syncFolder", {EIO, EACCES}},
     {"openForReading", {ENOENT, EACCES, EIO}},
     {"makeBlocking", {EIO}},
     {"describe", {EIO}},
     {"readSomeAt", {EIO}},
     {"writeSome", {EIO, ENOSPC, EFBIG}},
     {"setMode", {EPERM}},
+    {"setOwner", {EPERM}},
     {"flush", {EIO, ENOSPC}},
+    {"sync", {EIO, ENOSPC, EINVAL}},
+    {"markInUse", {EWOULDBLOCK, ENOLCK}},
     {"closeFile", {EIO, ENOSPC}},
 };
 
@@ -107,14 +115,17 @@ struct Outcome {
 
 const std::string earlierReport = "earlier report\r\n";
 
+constexpr std::size_t levelCount = 2 * ReportRun::scoresPerRead + 1;
+
 class EveryCallFailed : public ::testing::TestWithParam<CommitCase> {
 protected:
     void SetUp() override
     {
-        // Two blocks of levels, so that the run reads and writes more than once.
+        // Levels enough for the run to read either file, and to write the
+        // long report, more than once.
         std::vector<testing::Level> levels;
         std::vector<testing::Score> scores;
-        for (std::size_t n = 0; n <= ReportRun::recordsPerBlock; ++n) {
+        for (std::size_t n = 0; n < levelCount; ++n) {
             levels.push_back({.title = "Level " + std::to_string(n), .author = "An author"});
             scores.push_back(
                 {static_cast<std::uint16_t>(n % 500), static_cast<std::uint16_t>(n % 70), "ABC"});
@@ -194,8 +205,9 @@ TEST_P(EveryCallFailed, LosesNothing)
         ASSERT_TRUE(outcome.messages.empty()) << outcome.messages[0];
         made = counted.made();
         expected = report().value_or("");
-        ASSERT_TRUE(expected.ends_with(
-            "Number of levels: 2049 of 2049.  Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n"))
+        const std::string count = std::to_string(levelCount);
+        ASSERT_TRUE(expected.ends_with("Number of levels: " + count + " of " + count +
+                                       ".  Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n"))
             << expected.substr(expected.size() - std::min<std::size_t>(expected.size(), 200));
     }
     const bool toFile = GetParam().commit != Commit::StandardOutput;
@@ -237,6 +249,49 @@ TEST_P(EveryCallFailed, LosesNothing)
             }
         }
     }
+}
+
+// The order of the calls that put the report in place: its bytes are synced
+// after the last is written and before any name shows it, and its folder is
+// synced once the report has its name, so that a power cut leaves the
+// earlier report or the whole new one. Standard output is not synced.
+TEST_P(EveryCallFailed, ReportReachesTheDiskBeforeItsName)
+{
+    std::vector<std::string> made;
+    {
+        FailingCalls counted;
+        ASSERT_EQ(run(counted).status, 0);
+        made = counted.made();
+    }
+    const auto first = [&](const std::vector<std::string>& entries, std::size_t from) {
+        for (std::size_t i = from; i < made.size(); ++i)
+            if (std::find(entries.begin(), entries.end(), made[i]) != entries.end())
+                return i;
+        return made.size();
+    };
+    const auto last = [&](const std::vector<std::string>& entries) {
+        std::size_t found = made.size();
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (std::find(entries.begin(), entries.end(), made[i]) != entries.end())
+                found = i;
+        return found;
+    };
+    std::ostringstream calls;
+    for (const std::string& entry : made)
+        calls << entry << ' ';
+    SCOPED_TRACE(calls.str());
+    if (GetParam().commit == Commit::StandardOutput) {
+        EXPECT_EQ(first({"sync", "syncFolder"}, 0), made.size());
+        return;
+    }
+    const std::size_t lastWrite = last({"writeSome"});
+    const std::size_t synced = first({"sync"}, lastWrite);
+    const std::size_t named = first({"nameUnnamedIn", "renameIn"}, lastWrite);
+    const std::size_t lastNamed = last({"nameUnnamedIn", "renameIn"});
+    ASSERT_LT(lastWrite, made.size());
+    ASSERT_LT(named, made.size());
+    EXPECT_LT(synced, named) << "no sync between the last write and the first name";
+    EXPECT_LT(lastNamed, first({"syncFolder"}, lastNamed)) << "no sync of the folder after the name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commits, EveryCallFailed,

@@ -44,5 +44,31 @@ TEST(FieldText, FastAndPlainWritersAgree)
 #endif
 }
 
+// The same for the writer that works a word at a time, which systems
+// without SSE2 use, over every width it takes.
+TEST(FieldText, WordAndPlainWritersAgree)
+{
+    const std::array<std::uint8_t, 4> fillers{'A', 0x80, 0xFF, '\r'};
+    for (std::size_t width = 8; width <= 32; ++width) {
+        for (std::size_t nul = 0; nul <= width; ++nul) {
+            for (const std::uint8_t filler : fillers) {
+                std::array<std::uint8_t, 32> field;
+                for (std::size_t i = 0; i < field.size(); ++i)
+                    field[i] = static_cast<std::uint8_t>(filler + i);
+                for (std::uint8_t& byte : field)
+                    byte = byte == 0 ? 1 : byte;
+                if (nul < width)
+                    field[nul] = 0;
+
+                std::string plain(40, '#');
+                std::string words(40, '#');
+                EXPECT_EQ(putFieldPlain(plain.data() + 4, field.data(), width), plain.data() + 4 + width);
+                EXPECT_EQ(putFieldWords(words.data() + 4, field.data(), width), words.data() + 4 + width);
+                ASSERT_EQ(words, plain) << "width " << width << ", NUL at " << nul << ", filler " << int{filler};
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace varnolo

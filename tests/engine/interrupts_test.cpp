@@ -1,25 +1,38 @@
-// Interrupts that arrive while the report is written, and the file-size
-// limit: the unfinished report goes, the earlier one stays.
+// Interrupts and faults that arrive while the report is written, and the
+// file-size limit: the unfinished report goes, the earlier one stays. And a
+// run killed outright: a later run removes what it left, and nothing of a
+// run still writing.
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <iterator>
 #include <thread>
 
 #include "engine/os_interrupt.h"
 #include "run_fixture.h"
+#include "support/failing_calls.h"
+#include "support/process_files.h"
+#include "support/wait_until.h"
 #ifdef _WIN32
 #include "support/console_session.h"
 #endif
 
 namespace varnolo {
 namespace {
+
+// Rows of the tables print by their names.
+using testing::PrintTo;
 
 #ifndef _WIN32 // POSIX signals and file-size limits
 // Interrupts and the file-size limit, in a child that writes a long report
@@ -46,6 +59,13 @@ private:
     int channel_;
 };
 
+// A signal whose default dumps core leaves no core file in the folder.
+void noCoreFiles()
+{
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+}
+
 // In the child: installs the cleanup, writes the report and ends with the
 // run's status (or is ended by a signal on the way).
 [[noreturn]] void writeLongReport(const TempDir& dir, Writer writer, int channel, rlim_t sizeLimit,
@@ -53,6 +73,7 @@ private:
 {
     if (ignoreHangUp)
         std::signal(SIGHUP, SIG_IGN); // as nohup starts a program
+    noCoreFiles();
     os::installInterruptCleanup();
     os::takeInterruptsHere();
     if (sizeLimit != RLIM_INFINITY) {
@@ -122,18 +143,11 @@ protected:
         return writer == Writer::Run && static_cast<bool>(unnamedFileIn(dir));
     }
 
-    // Waits until the child has written some of the report.
-    void waitForWriting(bool unnamed)
+    // Waits until the child's report, hidden or unnamed, holds some data.
+    void waitForWriting(pid_t child)
     {
-        for (int n = 0; n < 200; ++n) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (unnamed)
-                return; // nothing to see while writing
-            for (const auto& entry : fs::directory_iterator(dir.path()))
-                if (entry.path().filename().string().starts_with(".varnolo-") && entry.file_size() > 0)
-                    return;
-        }
-        ADD_FAILURE() << "the child wrote nothing";
+        EXPECT_TRUE(testing::waitUntil([&] { return testing::writesDataIn(child, dir.path()); }))
+            << "the child wrote nothing";
     }
 
     TempDir dir;
@@ -146,7 +160,7 @@ TEST_P(InterruptedReport, LeavesTheFolderAsItWas)
     if (GetParam().signal == SIGKILL && !unnamed)
         GTEST_SKIP() << "no handler runs on SIGKILL, and this file system has no unnamed files";
     const pid_t child = start(GetParam().writer);
-    waitForWriting(unnamed);
+    waitForWriting(child);
     if (unnamed) {
         EXPECT_EQ(dir.names(), before) << "an unfinished report is seen";
     }
@@ -169,16 +183,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterruptedReport,
                                            InterruptCase{"User1Named", Writer::NamedTemps, SIGUSR1},
                                            InterruptCase{"User2Named", Writer::NamedTemps, SIGUSR2},
                                            InterruptCase{"VirtualAlarmNamed", Writer::NamedTemps, SIGVTALRM},
-                                           InterruptCase{"ProfilingNamed", Writer::NamedTemps, SIGPROF}),
+                                           InterruptCase{"ProfilingNamed", Writer::NamedTemps, SIGPROF},
+                                           // Every other signal whose default ends the program.
+                                           InterruptCase{"Quit", Writer::Run, SIGQUIT},
+                                           InterruptCase{"QuitNamed", Writer::NamedTemps, SIGQUIT},
+                                           InterruptCase{"CpuLimitNamed", Writer::NamedTemps, SIGXCPU},
+                                           InterruptCase{"BrokenPipeNamed", Writer::NamedTemps, SIGPIPE},
+#ifdef __linux__
+                                           InterruptCase{"PowerNamed", Writer::NamedTemps, SIGPWR},
+                                           InterruptCase{"InputOutputNamed", Writer::NamedTemps, SIGIO},
+                                           InterruptCase{"StackFaultNamed", Writer::NamedTemps, SIGSTKFLT},
+#endif
+                                           InterruptCase{"RealTimeFirstNamed", Writer::NamedTemps, SIGRTMIN},
+                                           InterruptCase{"RealTimeLastNamed", Writer::NamedTemps, SIGRTMAX},
+                                           // Those of faults, sent from outside.
+                                           InterruptCase{"AbortNamed", Writer::NamedTemps, SIGABRT},
+                                           InterruptCase{"SegmentationNamed", Writer::NamedTemps, SIGSEGV},
+                                           InterruptCase{"BusNamed", Writer::NamedTemps, SIGBUS},
+                                           InterruptCase{"IllegalNamed", Writer::NamedTemps, SIGILL},
+                                           InterruptCase{"ArithmeticNamed", Writer::NamedTemps, SIGFPE},
+                                           InterruptCase{"TrapNamed", Writer::NamedTemps, SIGTRAP},
+                                           InterruptCase{"BadCallNamed", Writer::NamedTemps, SIGSYS}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(InterruptedReport, HangUpIgnoredAtStartStaysIgnored)
 {
     const pid_t child = start(Writer::NamedTemps, RLIM_INFINITY, true);
-    waitForWriting(false);
+    waitForWriting(child);
     ::kill(child, SIGHUP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "the hang-up ended the child";
+    // Of two signals pending the lower is taken first: a hang-up that was
+    // not ignored would end the child before the SIGTERM.
     ::kill(child, SIGTERM);
     const int status = wait(child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "child status " << status;
@@ -194,9 +228,181 @@ TEST_F(InterruptedReport, FileSizeLimitGivesTheWriteError)
     EXPECT_EQ(dir.read("report.txt"), "earlier report");
 }
 
+// A fault of the program itself while the report is written, in the main
+// thread or another: the unfinished report goes, and the program ends by the
+// fault's signal.
+
+struct FaultCase {
+    const char* name;
+    bool otherThread;
+    void (*fault)();
+    int signal;
+};
+
+// A write to a page that may not be written: a fault of the hardware, which
+// no sanitizer takes for one of the program's own.
+void writeToAPageWithoutAccess()
+{
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED)
+        *static_cast<volatile int*>(page) = 1;
+}
+
+class FaultWhileWriting : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultWhileWriting, LeavesTheFolderAsItWas)
+{
+    TempDir dir;
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        noCoreFiles();
+        os::installInterruptCleanup();
+        os::takeInterruptsHere();
+        ReportFile report({}, TempFiles::Named);
+        if (report.open((dir / "report.txt").string()))
+            ::_exit(40);
+        report.write("part of a report");
+        if (GetParam().otherThread)
+            std::thread(GetParam().fault).join();
+        else
+            GetParam().fault();
+        ::_exit(41);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << "child status " << status;
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultWhileWriting,
+    ::testing::Values(FaultCase{"Segmentation", false, writeToAPageWithoutAccess, SIGSEGV},
+                      FaultCase{"SegmentationInAnotherThread", true, writeToAPageWithoutAccess, SIGSEGV},
+                      FaultCase{"Abort", false, std::abort, SIGABRT},
+                      FaultCase{"AbortInAnotherThread", true, std::abort, SIGABRT}),
+    [](const auto& info) { return info.param.name; });
+
+// A run killed outright (SIGKILL, a power cut) where files without a name
+// are refused leaves its unfinished report under its hidden name. A later
+// run in that folder removes it, and never the unfinished report of a run
+// that is still writing.
+
+// A run in a child that has its unfinished report open under a hidden name,
+// and writes it to `name` when told to.
+class UnfinishedRun {
+public:
+    UnfinishedRun(const TempDir& dir, const std::string& name)
+    {
+        int ready[2];
+        int go[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(go), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            ReportFile report({}, TempFiles::Named);
+            if (report.open((dir / name).string()))
+                ::_exit(50);
+            report.write("written by " + name);
+            char byte = 0;
+            if (::write(ready[1], "o", 1) != 1 || ::read(go[0], &byte, 1) != 1)
+                ::_exit(51);
+            report.commit();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        go_ = go[1];
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the run did not start";
+        ::close(ready[0]);
+    }
+    ~UnfinishedRun()
+    {
+        if (pid_ > 0)
+            kill();
+    }
+
+    // Lets the run finish its report; its wait status.
+    int finish()
+    {
+        EXPECT_EQ(::write(go_, "g", 1), 1);
+        return wait();
+    }
+    void kill()
+    {
+        ::kill(pid_, SIGKILL);
+        wait();
+    }
+
+private:
+    int wait()
+    {
+        ::close(go_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+    pid_t pid_ = -1;
+    int go_ = -1;
+};
+
+// The names in `dir` that `after` has and `before` has not.
+std::vector<std::string> namesAdded(const std::vector<std::string>& before,
+                                    const std::vector<std::string>& after)
+{
+    std::vector<std::string> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    return added;
+}
+
+TEST_F(RunFixture, RemovesTheUnfinishedReportsOfDeadRunsOnly)
+{
+    // Names like the hidden ones that are not: left as they are.
+    fs::create_directory(dir / ".varnolo-111111.part");
+    dir.write(".varnolo-12345.part", "");
+    dir.write("a.varnolo-222222.part", "");
+    const auto start = dir.names();
+    UnfinishedRun dead(dir, "dead.txt");
+    const auto withDead = dir.names();
+    const auto deadFile = namesAdded(start, withDead);
+    ASSERT_EQ(deadFile.size(), 1u);
+    dead.kill();
+    ASSERT_EQ(dir.names(), withDead) << "nothing is left of the killed run";
+
+    UnfinishedRun live(dir, "live.txt");
+    const auto liveFile = namesAdded(withDead, dir.names());
+    ASSERT_EQ(liveFile.size(), 1u);
+    {
+        testing::FailingCalls calls;
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+        EXPECT_EQ(outcome(run()), "status 0");
+    }
+    std::vector<std::string> expected = start;
+    expected.insert(expected.end(), {liveFile[0], "report.txt"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+
+    const int status = live.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "live run status " << status;
+    EXPECT_EQ(dir.read("live.txt"), "written by live.txt");
+    expected.erase(std::find(expected.begin(), expected.end(), liveFile[0]));
+    expected.push_back("live.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+}
+
 // An interrupt that another thread takes while the main thread creates a
 // hidden file and names it for removal. The child creates the file, sends
-// itself SIGTERM and waits before naming it: the signal must wait too.
+// itself SIGTERM and, before naming the file, waits until the other thread
+// has come back from its sleep twice, where it would have taken the signal:
+// the signal must wait until the file is named.
 
 enum class OtherThread { StartedBeforeTaking, StartedAfterTaking };
 
@@ -212,9 +418,12 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
     TempDir dir;
     const pid_t child = ::fork();
     if (child == 0) {
-        const auto idle = [] {
-            for (;;)
+        std::atomic<int> rounds = 0;
+        const auto idle = [&rounds] {
+            for (;;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ++rounds;
+            }
         };
         os::installInterruptCleanup();
         std::thread before; // as Qt's own threads start with the application
@@ -230,7 +439,9 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
         os::holdingInterrupts([&] {
             const os::File file = os::createNewIn(folder, "unfinished");
             ::kill(::getpid(), SIGTERM);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const int seen = rounds;
+            if (!testing::waitUntil([&] { return rounds >= seen + 2; }))
+                ::_exit(31);
             os::setUnfinishedFile(folder, "unfinished");
         });
         ::_exit(0); // not reached: the interrupt ends the child here

@@ -71,6 +71,24 @@ const NameCase windowsNames[] = {
 
 INSTANTIATE_TEST_SUITE_P(WindowsNames, DeriveNames, ::testing::ValuesIn(windowsNames));
 
+// The last four characters, not bytes: a name in UTF-8 counts its
+// characters, one that is not UTF-8 its bytes, each a Windows-1252 character.
+const NameCase characterNames[] = {
+    {"x.\xE9\xE9", "x.GHS", "x_GHS.TXT"},
+    {"x.\xE9\xE9\xE9\xE9", "x.\xE9\xE9\xE9\xE9.GHS", "x.\xE9\xE9\xE9\xE9_GHS.TXT"},
+#ifndef _WIN32 // Windows' names are in its ANSI code page
+    {"x.\u00E9\u00E9", "x.GHS", "x_GHS.TXT"},
+    {"x.\u00E9\u00E9\u00E9", "x.GHS", "x_GHS.TXT"},
+    {"x.\u00E9\u00E9\u00E9\u00E9", "x.\u00E9\u00E9\u00E9\u00E9.GHS", "x.\u00E9\u00E9\u00E9\u00E9_GHS.TXT"},
+    {"x.\u4E2D\U0001F600", "x.GHS", "x_GHS.TXT"},
+    {"d.\u00E9/\u00E9", "d.\u00E9/\u00E9.GHS", "d.\u00E9/\u00E9_GHS.TXT"},
+    // Not UTF-8 as a whole (the last byte): five characters after the dot.
+    {"x.\u00E9\u00E9\xFF", "x.\u00E9\u00E9\xFF.GHS", "x.\u00E9\u00E9\xFF_GHS.TXT"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Characters, DeriveNames, ::testing::ValuesIn(characterNames));
+
 #ifndef _WIN32 // names that differ in case only are one file on Windows
 struct CaseFoldCase {
     const char* name;
@@ -93,13 +111,20 @@ TEST_P(ScoreFileInAnotherCase, IsFoundWhenOnlyLettersDiffer)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScoreFileInAnotherCase,
-    ::testing::Values(CaseFoldCase{"Ascii", "levels.GHS", "LEVELS.ghs", true},
-                      CaseFoldCase{"Latin1Letter", "ni\u00E9veaux.GHS", "NI\u00C9VEAUX.GHS", true},
-                      CaseFoldCase{"LettersOfTheCodePageBeyondLatin1", "\u0161koda\u00FF.GHS",
-                                   "\u0160KODA\u0178.ghs", true},
-                      CaseFoldCase{"Windows1252Bytes", "ni\xE9veaux\x9A.GHS", "NI\xC9VEAUX\x8A.GHS", true},
-                      CaseFoldCase{"TimesAndDivideAreNoLetters", "a\u00D7.GHS", "a\u00F7.GHS", false},
-                      CaseFoldCase{"OtherLetters", "levels2.GHS", "LEVELS3.GHS", false}),
+    ::testing::Values(
+        CaseFoldCase{"Ascii", "levels.GHS", "LEVELS.ghs", true},
+        CaseFoldCase{"Latin1Letter", "ni\u00E9veaux.GHS", "NI\u00C9VEAUX.GHS", true},
+        CaseFoldCase{"LettersOfTheCodePageBeyondLatin1", "\u0161koda\u00FF.GHS", "\u0160KODA\u0178.ghs",
+                     true},
+        CaseFoldCase{"OtherLettersOfTheCodePageBeyondLatin1", "\u0153\u017E.GHS", "\u0152\u017D.ghs", true},
+        CaseFoldCase{"LettersAtTheEndsOfTheirRanges", "az\u00E0\u00FE.GHS", "AZ\u00C0\u00DE.ghs", true},
+        CaseFoldCase{"Windows1252Bytes", "ni\xE9veaux\x9A.GHS", "NI\xC9VEAUX\x8A.GHS", true},
+        // "\xC9" begins a UTF-8 character, which "\xE9" does not go on with.
+        CaseFoldCase{"Windows1252LettersInARow", "\xC9\xE9.GHS", "\xE9\xC9.ghs", true},
+        CaseFoldCase{"Windows1252BytesAgainstUtf8", "ni\xE9veaux.GHS", "NI\u00C9VEAUX.ghs", true},
+        CaseFoldCase{"TimesAndDivideAreNoLetters", "a\u00D7.GHS", "a\u00F7.GHS", false},
+        CaseFoldCase{"OtherLetters", "levels2.GHS", "LEVELS3.GHS", false},
+        CaseFoldCase{"AShorterName", "levels.GHS", "LEVELS.GH", false}),
     [](const auto& info) { return info.param.name; });
 #endif
 

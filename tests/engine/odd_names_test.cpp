@@ -11,6 +11,7 @@
 #include <climits>
 #endif
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -21,6 +22,9 @@
 
 namespace varnolo {
 namespace {
+
+// Rows of the tables print by their names.
+using testing::PrintTo;
 
 // Names.
 
@@ -116,6 +120,117 @@ INSTANTIATE_TEST_SUITE_P(Cases, TooLongReportName,
                                            TooLongCase{"PathBeyondTheSystemsLimit", nested(700)},
                                            TooLongCase{"NameOfAMegabyte", std::string(1 << 20, 'r')}),
                          [](const auto& info) { return info.param.name; });
+
+// A report named by a symbolic link is written where the link leads, as the
+// system would open the name, and the link stays.
+struct LinkCase {
+    const char* name;
+    std::string reportName; // the link, made in the current folder
+    std::string linkText;
+    std::string lands; // where the report then is
+};
+
+class ReportNamedByALink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(ReportNamedByALink, IsWrittenWhereTheLinkLeads)
+{
+    TempDir dir;
+    testing::CurrentFolder here(dir.path());
+    for (const char* folder : {"other", "out", "out/sub", "sub"})
+        fs::create_directory(dir / folder);
+    dir.write("other/real.txt", "earlier");
+    const LinkCase& c = GetParam();
+    fs::create_symlink(c.linkText, dir / c.reportName);
+    ReportFile report({});
+    ASSERT_EQ(report.open(c.reportName), std::nullopt);
+    report.write("the report");
+    report.commit();
+    EXPECT_EQ(dir.read(c.lands), "the report");
+    EXPECT_EQ(fs::read_symlink(dir / c.reportName), c.linkText);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        if (!entry.is_directory())
+            files.push_back(entry.path().lexically_relative(dir.path()).string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected{c.reportName, c.lands, "other/real.txt"};
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(files, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportNamedByALink,
+    ::testing::Values(LinkCase{"ToAnExistingFile", "report.txt", "other/real.txt", "other/real.txt"},
+                      LinkCase{"ThatLeadsNowhere", "report.txt", "other/new.txt", "other/new.txt"},
+                      // "sub" beside the current folder's own "sub".
+                      LinkCase{"RelativeToTheFolderItIsIn", "out/report.txt", "sub/new.txt",
+                               "out/sub/new.txt"}),
+    [](const auto& info) { return info.param.name; });
+#endif
+
+#ifndef _WIN32 // POSIX descriptors and their names
+// A name of one of the program's own open files by its number: a pipe open
+// for writing is written to as it is, one open for reading is refused, and a
+// file is replaced under its own name as through any link.
+
+constexpr int ownNumber = 7;
+
+enum class OwnFile { PipeForWriting, PipeForReading, RegularFile };
+
+struct OwnFileCase {
+    const char* name;
+    OwnFile open; // what the program has open as ownNumber
+    std::string reportName;
+    std::string expected; // the reason it is refused, or what the pipe or file then holds
+};
+
+class OwnOpenFile : public ::testing::TestWithParam<OwnFileCase> {};
+
+TEST_P(OwnOpenFile, IsWrittenAsItIs)
+{
+    TempDir dir;
+    const OwnFileCase& c = GetParam();
+    const std::string result = inChild([&] {
+        int channel[2];
+        if (::pipe(channel) != 0)
+            return std::string("no pipe");
+        const int own = c.open == OwnFile::PipeForWriting ? channel[1]
+                        : c.open == OwnFile::PipeForReading
+                            ? channel[0]
+                            : ::open((dir / "target.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::dup2(own, ownNumber) != ownNumber)
+            return std::string("no descriptor");
+        {
+            ReportFile report({});
+            if (auto problem = report.open(c.reportName))
+                return *problem;
+            report.write("text");
+            report.commit();
+        }
+        ::close(ownNumber);
+        ::close(channel[1]);
+        if (c.open == OwnFile::RegularFile)
+            return dir.read("target.txt");
+        char buffer[64];
+        const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
+        return std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    });
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(dir.names(), c.open == OwnFile::RegularFile ? std::vector<std::string>{"target.txt"}
+                                                          : std::vector<std::string>{});
+}
+
+const std::string own = std::to_string(ownNumber);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnOpenFile,
+    ::testing::Values(
+        OwnFileCase{"PipeForWriting", OwnFile::PipeForWriting, "/dev/fd/" + own, "text"},
+        OwnFileCase{"PipeForWritingThroughProc", OwnFile::PipeForWriting, "/proc/self/fd/" + own, "text"},
+        OwnFileCase{"PipeForReading", OwnFile::PipeForReading, "/dev/fd/" + own,
+                    "Cannot create the report file \"/dev/fd/" + own + "\": it is not open for writing."},
+        OwnFileCase{"RegularFile", OwnFile::RegularFile, "/dev/fd/" + own, "text"}),
+    [](const auto& info) { return info.param.name; });
 #endif
 
 struct ShownCase {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <regex>
 #include <system_error>
 #include <tuple>
 
@@ -25,6 +26,9 @@
 
 namespace varnolo {
 namespace {
+
+// Rows of the tables print by their names.
+using testing::PrintTo;
 
 // Systems and file systems that refuse a way of making the report: another
 // way is taken, and the refusal is never the report's error.
@@ -57,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                     EISDIR},
                                          RefusedWay{"UnnamedFilesAnswerInvalid", "createUnnamedIn", EINVAL},
                                          // As without /proc, in a chroot or a small container.
-                                         RefusedWay{"NoWayToNameAnUnnamedFile", "nameUnnamedIn", ENOENT}),
+                                         RefusedWay{"NoWayToNameAnUnnamedFile", "nameUnnamedIn", ENOENT},
+                                         // A file system that cannot sync its files.
+                                         RefusedWay{"NoSyncOfFiles", "sync", EINVAL},
+                                         // A folder that may be written but not read.
+                                         RefusedWay{"NoSyncOfTheFolder", "syncFolder", EACCES}),
                        ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Replacing" : "New");
@@ -74,49 +82,120 @@ TEST_F(RunFixture, EveryHiddenNameTakenIsSaidSo)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL"}));
 }
 
-// Makes every flush and close of a file fail once the report file is open.
-class FailingCloseDesktop : public FakeDesktop {
+// Makes every call of the entries `failing` fail, each with its error, once
+// the report file is open; keeps the names in `folder` as the first message
+// is shown.
+class FailingAfterOpenDesktop : public FakeDesktop {
 public:
-    explicit FailingCloseDesktop(testing::FailingCalls& calls)
+    FailingAfterOpenDesktop(testing::FailingCalls& calls, std::vector<std::pair<std::string, int>> failing,
+                            const TempDir& folder)
         : calls_(calls)
+        , failing_(std::move(failing))
+        , folder_(folder)
     {}
     void askReportFile(ReportFile& report) override
     {
         FakeDesktop::askReportFile(report);
-        calls_.failEvery("flush", EIO);
-        calls_.failEvery("closeFile", EIO);
+        for (const auto& [entry, error] : failing_)
+            calls_.failEvery(entry, error);
     }
+    void showError(const std::string& message) override
+    {
+        if (errors.empty())
+            namesShown = folder_.names();
+        FakeDesktop::showError(message);
+    }
+
+    std::vector<std::string> namesShown;
 
 private:
     testing::FailingCalls& calls_;
+    std::vector<std::pair<std::string, int>> failing_;
+    const TempDir& folder_;
 };
 
-class FailingClose : public RunFixture, public ::testing::WithParamInterface<std::tuple<TempFiles, bool>> {};
+struct LostWriteCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> failing;
+};
 
-// A file system that reports a lost write only when the file is closed (NFS).
-TEST_P(FailingClose, IsAWriteError)
+class LostWrite : public RunFixture,
+                  public ::testing::WithParamInterface<std::tuple<LostWriteCase, TempFiles, bool>> {};
+
+// A file system that reports a lost write only when the file is closed (NFS),
+// or when it is synced: the earlier report stays.
+TEST_P(LostWrite, IsAWriteError)
 {
-    const TempFiles temps = std::get<0>(GetParam());
-    const bool replacing = std::get<1>(GetParam());
+    const TempFiles temps = std::get<1>(GetParam());
+    const bool replacing = std::get<2>(GetParam());
     if (replacing)
         writeEarlierReport();
     const auto before = dir.names();
     testing::FailingCalls calls;
     if (temps == TempFiles::Named)
         calls.failEvery("createUnnamedIn", EOPNOTSUPP);
-    FailingCloseDesktop failing(calls);
+    FailingAfterOpenDesktop failing(calls, std::get<0>(GetParam()).failing, dir);
     EXPECT_EQ(outcomeOf(failing, testing::runReport(dir.path(), failing, "LEVELS.LVL")),
               "status 1\nCannot write the report file \"report.txt\": Input/output error.");
     EXPECT_EQ(dir.names(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailingClose,
-                         ::testing::Combine(::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                             return ::testing::PrintToString(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "Replacing" : "New");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostWrite,
+    ::testing::Combine(::testing::Values(LostWriteCase{"Close", {{"flush", EIO}, {"closeFile", EIO}}},
+                                         LostWriteCase{"Sync", {{"sync", EIO}}}),
+                       ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named), ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param)) +
+               (std::get<2>(info.param) ? "Replacing" : "New");
+    });
+
+struct ReadErrorCase {
+    const char* name;
+    TempFiles temps;
+    bool removable;       // whether the unfinished report can be removed
+    std::string expected; // a regular expression
+};
+
+class ReadErrorAfterTheName : public RunFixture, public ::testing::WithParamInterface<ReadErrorCase> {};
+
+// A game file that cannot be read once the report's name was accepted: the
+// report is given up before the message shows, and the message names an
+// unfinished report that could not be removed.
+TEST_P(ReadErrorAfterTheName, GivesTheReportUpFirst)
+{
+    writeEarlierReport();
+    const auto before = dir.names();
+    testing::FailingCalls calls;
+    if (GetParam().temps == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    std::vector<std::pair<std::string, int>> failures{{"readSomeAt", EIO}};
+    if (!GetParam().removable)
+        failures.emplace_back("removeIn", EPERM);
+    FailingAfterOpenDesktop failing(calls, failures, dir);
+    const std::string result = outcomeOf(failing, testing::runReport(dir.path(), failing, "LEVELS.LVL"));
+    EXPECT_TRUE(std::regex_match(result, std::regex(GetParam().expected))) << result;
+    std::vector<std::string> left = failing.namesShown;
+    if (!GetParam().removable)
+        std::erase_if(left, [](const std::string& name) { return name.starts_with(".varnolo-"); });
+    EXPECT_EQ(left, before) << "an unfinished report was there as the message showed";
+    if (GetParam().removable) {
+        EXPECT_EQ(dir.names(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadErrorAfterTheName,
+    ::testing::Values(
+        ReadErrorCase{"Unnamed", TempFiles::PreferUnnamed, true,
+                      "status 1\nCannot read the level file \"LEVELS\\.LVL\": Input/output error\\."},
+        ReadErrorCase{"Named", TempFiles::Named, true,
+                      "status 1\nCannot read the level file \"LEVELS\\.LVL\": Input/output error\\."},
+        ReadErrorCase{"NamedStuck", TempFiles::Named, false,
+                      "status 1\nCannot read the level file \"LEVELS\\.LVL\": Input/output error\\. "
+                      "The unfinished report \"\\.varnolo-[0-9]{6}\\.part\" could not be removed: "
+                      "Operation not permitted\\."}),
+    [](const auto& info) { return info.param.name; });
 
 // Memory or another resource of the system that cannot be had while the
 // report is written.

@@ -1,7 +1,8 @@
-// The report run reads and lists its records a block at a time: every
-// record is listed once, in order, level record n beside score record n,
-// whatever the block boundaries, and a write that fails after earlier
-// blocks were written leaves nothing behind.
+// The report run reads and lists its records a block at a time, the score
+// records of several blocks at once: every record is listed once, in order,
+// level record n beside score record n, whatever the block boundaries, and
+// a write that fails after earlier blocks were written leaves nothing
+// behind.
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@ using testing::PrintTo;
 using testing::TempDir;
 
 constexpr std::size_t block = ReportRun::recordsPerBlock;
+constexpr std::size_t scoreRead = ReportRun::scoresPerRead;
 constexpr std::size_t noScoreFile = SIZE_MAX;
 
 // Level records that carry their number as their title, and score records
@@ -130,12 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"BlocksOverAndAPart", 3 * block + 5, 3 * block + 5, 100},
                       BlockCase{"ShortScoreFile", 2 * block + 1, block + 7, 0},
                       BlockCase{"ScoresEndAtABlock", 2 * block + 3, block, 0},
-                      BlockCase{"NoScoreFile", block + 3, noScoreFile, 0}),
+                      BlockCase{"NoScoreFile", block + 3, noScoreFile, 0},
+                      BlockCase{"ScoresOverTwoReads", scoreRead + block + 3, scoreRead + 7, 0}),
     [](const auto& info) { return info.param.name; });
 
 #ifndef _WIN32 // a file-size limit of the POSIX kind
-// The limit falls inside the second block's entries: the first block is
-// written whole, the second in part, and then the write fails.
+// The limit falls inside the second block's entries: the report is written
+// in part, and then the write fails.
 TEST(ReportBlocksWrite, FailingPartWayEndsTheRunAndKeepsTheEarlierReport)
 {
     TempDir dir;

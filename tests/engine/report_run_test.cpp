@@ -468,6 +468,67 @@ TEST_F(ReportRunTest, MissingScoreFileNameIsNoReportName)
     EXPECT_FALSE(std::filesystem::exists(dir / "LEVELS.GHS"));
 }
 
+// A report may take no name under which a later run's look-up would find
+// it as the score file: in the score file's folder, no spelling of its name
+// that differs in the case of the code page's letters only, whether a score
+// file is there or not.
+struct ScoreSpellingCase {
+    const char* name;
+    std::string levelFile;
+    std::vector<std::string> scoreFiles; // there before the run
+    std::string reportName;
+    std::string reason; // why the name is refused; "" when it is not
+};
+
+class ScoreFileSpelling : public ::testing::TestWithParam<ScoreSpellingCase> {};
+
+TEST_P(ScoreFileSpelling, IsNoReportName)
+{
+    const ScoreSpellingCase& c = GetParam();
+    TempDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    dir.write(c.levelFile, testing::levelFile({{"t", "a", 2}}));
+    for (const std::string& name : c.scoreFiles)
+        dir.write(name, testing::scoreFile({{12, 34, "Duck"}}));
+    const auto before = dir.names();
+    FakeDesktop desktop;
+    desktop.reportName = c.reportName;
+    EXPECT_FALSE(testing::runReport(dir.path(), desktop, c.levelFile));
+    if (c.reason.empty()) {
+        EXPECT_EQ(desktop.reportProblem, std::nullopt);
+        EXPECT_TRUE(dir.read(c.reportName).starts_with("File names:  " + c.levelFile));
+        return;
+    }
+    EXPECT_EQ(desktop.reportProblem,
+              "Cannot create the report file \"" + c.reportName + "\": " + c.reason + ".");
+    EXPECT_EQ(dir.names(), before);
+    for (const std::string& name : c.scoreFiles)
+        EXPECT_EQ(dir.read(name), testing::scoreFile({{12, 34, "Duck"}}));
+}
+
+const std::string scoreNameReason = "it is the name of the level file's score file";
+#ifdef _WIN32 // the other spelling names the score file itself
+const std::string otherSpellingReason = "it is one of the game files being read";
+#else
+const std::string otherSpellingReason = scoreNameReason;
+#endif
+
+const ScoreSpellingCase scoreSpellings[] = {
+    {"ExactWithoutScoreFile", "L.LVL", {}, "L.GHS", scoreNameReason},
+    {"OtherCaseWithoutScoreFile", "L.LVL", {}, "l.ghs", scoreNameReason},
+    {"OtherCaseBesideTheScoreFile", "L.LVL", {"L.GHS"}, "l.Ghs", otherSpellingReason},
+    {"OtherCaseBesideAScoreFileInOtherCase", "L.LVL", {"l.ghs"}, "L.ghs", otherSpellingReason},
+    // "\xC9" and "\xE9" are "É" and "é" in Windows-1252.
+    {"LetterOfTheCodePage", "\xC9.LVL", {}, "\xE9.ghs", scoreNameReason},
+    {"ThroughAFolderName", "L.LVL", {}, "sub/../l.ghs", scoreNameReason},
+    {"InAnotherFolder", "L.LVL", {}, "sub/l.ghs", ""},
+    {"AnotherLetter", "L.LVL", {}, "L.GHT", ""},
+    {"TheSuggestedName", "L.LVL", {}, "L_GHS.TXT", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreFileSpelling, ::testing::ValuesIn(scoreSpellings),
+                         [](const auto& info) { return info.param.name; });
+
 struct BadNameCase {
     const char* name;
     std::string reportName;
@@ -481,6 +542,9 @@ TEST_P(BadReportName, IsRefusedWithItsReason)
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
     dir.write("plain", "x");
+#ifndef _WIN32
+    std::filesystem::create_symlink("loop", dir / "loop");
+#endif
     testing::CurrentFolder here(dir.path());
     const auto before = dir.names();
     ReportFile report({});
@@ -502,6 +566,7 @@ const BadNameCase badNames[] = {
     {"UpFromAFile", "plain/../r.txt",
      "Cannot create the report file \"plain/../r.txt\": the folder it names is a file."},
     {"Device", "/dev/null", "Cannot create the report file \"/dev/null\": it is not a regular file."},
+    {"LinkToItself", "loop", "Cannot create the report file \"loop\": Too many levels of symbolic links."},
 #endif
 };
 

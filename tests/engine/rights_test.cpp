@@ -1,9 +1,15 @@
 // The report's permissions, and what a user without rights meets: rights
 // missing on the game files, the folder or an earlier report, and a folder
-// that lets nothing be removed.
+// that lets nothing be removed; and what one with just the rights the report
+// needs meets.
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#ifdef __linux__
+#include <sys/syscall.h>
 #endif
 
 #include <algorithm>
@@ -13,9 +19,13 @@
 
 #include "run_fixture.h"
 #include "support/failing_calls.h"
+#include "support/refused_calls.h"
 
 namespace varnolo {
 namespace {
+
+// Rows of the tables print by their names.
+using testing::PrintTo;
 
 #ifndef _WIN32 // POSIX modes and rights, and chattr
 struct ModeCase {
@@ -78,6 +88,51 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"NewUnderUmask077", std::nullopt, 077, rw_______, TempFiles::PreferUnnamed}),
     [](const auto& info) { return info.param.name; });
 
+// A replaced report keeps the earlier one's owner and group where the
+// system lets this user give them (root may); where it does not, the report
+// is written all the same, this user's as any new file.
+struct OwnerCase {
+    const char* name;
+    TempFiles temps;
+    bool asNobody;      // the run as nobody, else as root
+    gid_t earlierGroup; // the earlier report's, its owner being nobody
+    gid_t expectedGroup;
+};
+
+class ReplacedReport : public RunFixture, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(ReplacedReport, KeepsItsOwnerWhereTheSystemAllows)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const OwnerCase& c = GetParam();
+    dir.write("report.txt", "earlier");
+    ASSERT_EQ(::chown((dir / "report.txt").c_str(), nobody, c.earlierGroup), 0);
+    fs::permissions(dir / "report.txt", rw_r_____);
+    fs::permissions(dir.path(), fs::perms::all);
+    testing::FailingCalls calls;
+    if (c.temps == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    const std::string result = c.asNobody ? inChild([&] { return outcome(run()); }, true) : outcome(run());
+    EXPECT_EQ(result, "status 0");
+    struct stat status {};
+    ASSERT_EQ(::stat((dir / "report.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, nobody);
+    EXPECT_EQ(status.st_gid, c.expectedGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_TRUE(isTheFullReport(dir.read("report.txt")));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplacedReport,
+                         ::testing::Values(OwnerCase{"ByRoot", TempFiles::PreferUnnamed, false, nobody,
+                                                     nobody},
+                                           OwnerCase{"ByRootNamed", TempFiles::Named, false, nobody, nobody},
+                                           // nobody is not in root's group: the report is in its own.
+                                           OwnerCase{"ByItsOwner", TempFiles::PreferUnnamed, true, 0, nobody},
+                                           OwnerCase{"ByItsOwnerNamed", TempFiles::Named, true, 0, nobody}),
+                         [](const auto& info) { return info.param.name; });
+
 // What a user without rights meets. The cases run as nobody, so that they
 // run as root too; the rights taken are taken from everyone.
 
@@ -137,6 +192,69 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::perms::all, "Cannot create the report file \"report.txt\": Permission denied."}),
     [](const auto& info) { return info.param.name; });
 
+// What an ordinary user with just the rights the report needs meets: the
+// report is written all the same. The cases run as nobody, as above.
+
+constexpr fs::perms writeAndEnter =
+    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write | enterOnly;
+
+struct EnoughRightsCase {
+    const char* name;
+    std::string reportName;
+    fs::perms reportFolderRights;
+    std::vector<testing::RefusedCall> refused; // in the child, before the run
+};
+
+class WithEnoughRights : public RunFixture, public ::testing::WithParamInterface<EnoughRightsCase> {};
+
+TEST_P(WithEnoughRights, WritesTheReport)
+{
+    const fs::path reportName = GetParam().reportName;
+    const fs::path reportFolder = dir / reportName.parent_path();
+    fs::create_directories(reportFolder);
+    std::vector<std::string> names = testing::namesIn(reportFolder);
+    names.push_back(reportName.filename().string());
+    std::sort(names.begin(), names.end());
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(reportFolder, GetParam().reportFolderRights);
+    desktop.reportName = GetParam().reportName;
+    const std::string result = inChild(
+        [&] {
+            if (!GetParam().refused.empty() && !testing::refuseCalls(GetParam().refused))
+                return std::string("no refusals here");
+            return outcome(run());
+        },
+        true);
+    fs::permissions(reportFolder, fs::perms::owner_all);
+    EXPECT_EQ(result, "status 0");
+    EXPECT_TRUE(isTheFullReport(dir.read(GetParam().reportName))) << dir.read(GetParam().reportName);
+    EXPECT_EQ(testing::namesIn(reportFolder), names);
+}
+
+// A user's link by descriptor refused, as kernels before 6.10 refuse it
+// without CAP_DAC_READ_SEARCH, and renames refused, as a folder that lets
+// no name be removed (chattr +a) refuses them.
+std::vector<testing::RefusedCall> noLinkByDescriptorNorRename()
+{
+    std::vector<testing::RefusedCall> calls{
+        {SYS_linkat, 4, AT_EMPTY_PATH, ENOENT}, {SYS_renameat, -1, 0, EPERM}, {SYS_renameat2, -1, 0, EPERM}};
+#ifdef SYS_rename
+    calls.push_back({SYS_rename, -1, 0, EPERM});
+#endif
+    return calls;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WithEnoughRights,
+                         ::testing::Values(EnoughRightsCase{"FolderThatCanBeEnteredAndWrittenButNotListed",
+                                                            "out/report.txt",
+                                                            writeAndEnter,
+                                                            {}},
+                                           // Where a user may not link a file by its descriptor, a new report
+                                           // takes its name through /proc, in one step all the same.
+                                           EnoughRightsCase{"NewReportWhereNoNameCanBeRemoved", "report.txt",
+                                                            fs::perms::all, noLinkByDescriptorNorRename()}),
+                         [](const auto& info) { return info.param.name; });
+
 // A folder that takes new names but lets none be removed (chattr +a).
 class AppendOnlyFolder : public RunFixture {
 protected:
@@ -172,40 +290,55 @@ struct StuckCase {
     const char* name;
     bool replacing;
     bool unnamedFiles;
+    bool throughALink; // named "sub/report.txt", a link to "../report.txt"
 };
 
 class AppendOnlyFolderStuck : public AppendOnlyFolder, public ::testing::WithParamInterface<StuckCase> {};
 
-// A hidden file that cannot be removed is named in the message.
+// A hidden file that cannot be removed is named in the message, by the
+// folder it is in.
 TEST_P(AppendOnlyFolderStuck, NamesTheFileItLeaves)
 {
     if (!appendOnly)
         GTEST_SKIP() << "no append-only folder here (chattr +a needs root and a file system that has them)";
-    if (GetParam().replacing) {
-        ::system(("chattr -a '" + dir.path().string() + "'").c_str());
+    const StuckCase& c = GetParam();
+    ::system(("chattr -a '" + dir.path().string() + "'").c_str());
+    if (c.replacing)
         writeEarlierReport();
-        ::system(("chattr +a '" + dir.path().string() + "'").c_str());
+    if (c.throughALink) {
+        fs::create_directory(dir / "sub");
+        fs::create_symlink("../report.txt", dir / "sub/report.txt");
+        desktop.reportName = "sub/report.txt";
     }
+    ::system(("chattr +a '" + dir.path().string() + "'").c_str());
     testing::FailingCalls calls;
-    if (!GetParam().unnamedFiles)
+    if (!c.unnamedFiles)
         calls.failEvery("createUnnamedIn", EOPNOTSUPP);
     const std::string result = outcome(run());
+    // The report's name, and the unfinished report's folder as messages
+    // name it, as regular expressions.
+    const std::string name = c.throughALink ? "sub/report\\.txt" : "report\\.txt";
+    const std::string folder = c.throughALink ? "sub/\\.\\./" : "";
     const std::regex expected(
-        "status 1\nCannot write the report file \"report.txt\": Operation not permitted\\. "
-        "The unfinished report \"(\\.varnolo-[0-9]{6}\\.part)\" could not be removed: "
-        "Operation not permitted\\.");
+        "status 1\nCannot write the report file \"" + name +
+        "\": Operation not permitted\\. The unfinished report \"" + folder +
+        "(\\.varnolo-[0-9]{6}\\.part)\" could not be removed: Operation not permitted\\.");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(result, match, expected)) << result;
     std::vector<std::string> names{"LEVELS.GHS", "LEVELS.LVL", match[1]};
-    if (GetParam().replacing)
+    if (c.replacing)
         names.push_back("report.txt");
+    if (c.throughALink)
+        names.push_back("sub");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(dir.names(), names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyFolderStuck,
-                         ::testing::Values(StuckCase{"Replacing", true, true},
-                                           StuckCase{"NewWithoutUnnamedFiles", false, false}),
+                         ::testing::Values(StuckCase{"Replacing", true, true, false},
+                                           StuckCase{"NewWithoutUnnamedFiles", false, false, false},
+                                           StuckCase{"ReplacingThroughALinkFromAnotherFolder", true, true,
+                                                     true}),
                          [](const auto& info) { return info.param.name; });
 #endif
 

@@ -120,6 +120,18 @@ const SelectionCase selectionCases[] = {
     {"SumEquals",                                   difficulties, {{&V::chkMSE, true, &V::txtMSE, "65536"}},                    OR,       "A",           2,    65535, 1,     "",       true},
     {"SumAtMostFraction",                           difficulties, {{&V::chkMSL, true, &V::txtMSL, "20.9"}},                     OR,       "A",           2,    10,    11,    "",       false},
     {"SAtLeast",                                    difficulties, {{&V::chkSG, true, &V::txtSG, "4"}},                          OR,       "A",           2,    0,     3,     "",       false},
+    // Thresholds at the ends of the counts' range, where a criterion holds for every level, for one or for none.
+    {"MAtLeastTheTopHoldsForTheTop",                difficulties, {{&V::chkMG, true, &V::txtMG, "65535"}},                      OR,       "A",           2,    65535, 0,     "",       true},
+    {"MAtLeastPastTheTopHoldsForNone",              difficulties, {{&V::chkMG, true, &V::txtMG, "65535.5"}},                    OR,       "A",           2,    65535, 0,     "",       false},
+    {"MAtMostZeroHoldsForZero",                     difficulties, {{&V::chkML, true, &V::txtML, "0"}},                          AND,      "A",           2,    0,     7,     "",       true},
+    {"SEqualsTheTop",                               difficulties, {{&V::chkSE, true, &V::txtSE, "65535"}},                      OR,       "A",           2,    0,     65535, "",       true},
+    {"SumEqualsTheTop",                             difficulties, {{&V::chkMSE, true, &V::txtMSE, "131070"}},                   OR,       "A",           2,    65535, 65535, "",       true},
+    {"SumAtLeastPastTheTopHoldsForNone",            difficulties, {{&V::chkMSG, true, &V::txtMSG, "131070.5"}},                 OR,       "A",           2,    65535, 65535, "",       false},
+    {"SumAtMostTheTopHoldsForEvery",                difficulties, {{&V::chkMSL, true, &V::txtMSL, "131070"}, {&V::chkSE, true, &V::txtSE, "9"}}, AND, "A", 2, 65535, 9,   "",       true},
+    {"AndPassesOverOneThatEveryLevelMeets",         difficulties, {{&V::chkMG, true, &V::txtMG, "0"}, {&V::chkSE, true, &V::txtSE, "9"}},  AND, "A",  2,    5,     1,     "",       false},
+    {"AndStopsAtOneThatNoLevelMeets",               difficulties, {{&V::chkMG, true, &V::txtMG, "70000"}, {&V::chkSE, true, &V::txtSE, "1"}}, AND, "A", 2,   5,     1,     "",       false},
+    {"OrPassesOverOneThatNoLevelMeets",             difficulties, {{&V::chkMG, true, &V::txtMG, "70000"}, {&V::chkSE, true, &V::txtSE, "1"}}, OR, "A",  2,    5,     1,     "",       true},
+    {"OrStopsAtOneThatEveryLevelMeets",             difficulties, {{&V::chkSL, true, &V::txtSL, "65535"}, {&V::chkME, true, &V::txtME, "1"}}, OR, "A",  2,    5,     65535, "",       true},
 };
 // clang-format on
 

@@ -5,7 +5,8 @@
 #include <windows.h>
 
 #include <chrono>
-#include <thread>
+
+#include "support/wait_until.h"
 
 namespace varnolo::testing {
 
@@ -109,12 +110,8 @@ ConsoleSession::ConsoleSession()
 
     // The holder joins the console as it starts: the test joins it then.
     ::FreeConsole();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!::AttachConsole(holder.dwProcessId)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (!waitUntil([&] { return ::AttachConsole(holder.dwProcessId) != FALSE; }, std::chrono::seconds(30)))
+        return;
     joined_ = true;
     ::SetConsoleCtrlHandler(ignoreEvent, TRUE);
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};

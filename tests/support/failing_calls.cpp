@@ -97,17 +97,31 @@ long writeSome(const os::File& file, const void* data, std::size_t size)
     return put;
 }
 
-bool flush(const os::File& file)
+// A flush or a sync (`entry`, the system's `call`): one that fails loses
+// what was written since the last, but for one that says it cannot be done
+// here (EINVAL: a file system that cannot sync), which did nothing.
+bool flushOrSync(const char* entry, bool (*call)(const os::File&), const os::File& file)
 {
-    if (const int error = failureOf("flush")) {
-        loseUnflushed(file.native());
+    if (const int error = failureOf(entry)) {
+        if (error != EINVAL)
+            loseUnflushed(file.native());
         errno = error;
         return false;
     }
-    const bool flushed = os::systemCalls().flush(file);
-    if (flushed)
+    const bool done = call(file);
+    if (done)
         state->unflushed.erase(file.native());
-    return flushed;
+    return done;
+}
+
+bool flush(const os::File& file)
+{
+    return flushOrSync("flush", os::systemCalls().flush, file);
+}
+
+bool sync(const os::File& file)
+{
+    return flushOrSync("sync", os::systemCalls().sync, file);
 }
 
 bool closeFile(std::intptr_t native)
@@ -134,6 +148,7 @@ void makeTable()
     // Those that lose data when they fail.
     table.writeSome = writeSome;
     table.flush = flush;
+    table.sync = sync;
     table.closeFile = closeFile;
 }
 

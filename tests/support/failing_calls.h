@@ -2,9 +2,10 @@
 // failed, for the life of the object: a failed call returns the error before
 // it reaches the system, as a system or file system that refused it would.
 //
-// So that a failure that loses data shows, a flush or close that fails loses
-// what was written to the file since it was last flushed: some bytes are
-// added to the file instead. A failed close closes the file all the same.
+// So that a failure that loses data shows, a flush, sync or close that fails
+// loses what was written to the file since it was last flushed or synced:
+// some bytes are added to the file instead. A failed close closes the file
+// all the same.
 //
 // One at a time, in one thread.
 #pragma once

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <thread>
+
+#include "support/wait_until.h"
 
 namespace varnolo::testing {
 
@@ -60,19 +61,18 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder)
 
 bool awaitHiddenData(const std::filesystem::path& folder, int seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            std::error_code sizeError;
-            if (entry.path().filename().string().starts_with(".") && entry.file_size(sizeError) > 0 &&
-                !sizeError)
-                return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline)
+    return waitUntil(
+        [&] {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+                std::error_code sizeError;
+                if (entry.path().filename().string().starts_with(".") && entry.file_size(sizeError) > 0 &&
+                    !sizeError)
+                    return true;
+            }
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        },
+        std::chrono::seconds(seconds));
 }
 
 } // namespace varnolo::testing

@@ -10,9 +10,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "qt_printers.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
 #include "support/temp_folder.h"
@@ -82,6 +85,38 @@ TEST_F(DesignFace, TheWindowsLookTheSameOnADarkDesktop)
     for (std::size_t i = 0; i < light.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(light[i], dark[i]);
+    }
+}
+
+// The colour most of `widget` is drawn in.
+QColor mostCommonColour(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
+// The lists and the combo box one types into are white, as the text boxes
+// are.
+TEST_F(DesignFace, ListsAndTheEditableComboBoxAreWhiteOnADarkDesktop)
+{
+    testing::TempDir dir;
+    dir.write("LEVELS.LVL", "x");
+    QApplication::setPalette(darkPalette());
+    useDesignFace(false);
+    testing::CurrentFolder here(dir.path());
+    testing::FakeDesktop platform;
+    GHSLoad load(platform, {QString::fromStdString(dir.path().string())});
+    for (const char* name : {"filList", "dirList", "cboPattern"}) {
+        SCOPED_TRACE(name);
+        auto* widget = load.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(mostCommonColour(*widget), QColor(Qt::white));
     }
 }
 

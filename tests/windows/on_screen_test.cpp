@@ -1,7 +1,16 @@
 // Where a window goes whose designed place does not fit the screen.
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include "qt_printers.h"
+#include "support/current_folder.h"
+#include "support/fake_desktop.h"
+#include "support/temp_folder.h"
+#include "windows/ghsfilter.h"
+#include "windows/ghsintro.h"
+#include "windows/ghsload.h"
+#include "windows/ghssave.h"
 #include "windows/on_screen.h"
 
 namespace varnolo {
@@ -40,6 +49,30 @@ const Placing placings[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaceOnScreen, ::testing::ValuesIn(placings));
+
+// Each window, placed where it runs off the screen, as its designed place
+// does on a small screen, is on the screen once it is shown.
+TEST(EachWindow, IsMovedOntoTheScreenAsItIsShown)
+{
+    testing::TempDir dir;
+    testing::CurrentFolder here(dir.path());
+    testing::FakeDesktop platform;
+    ReportFile report({});
+    Module1 module;
+    GHSLoad load(platform, {QString::fromStdString(dir.path().string())});
+    GHSFilter filter(module);
+    GHSSave save(report, platform);
+    GHSIntro intro(load);
+    for (QWidget* window : std::initializer_list<QWidget*>{&load, &filter, &save, &intro}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const QRect screen = window->screen()->availableGeometry();
+        window->move(screen.right() - 50, screen.bottom() - 50);
+        window->show();
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << ::testing::PrintToString(window->frameGeometry());
+        window->hide();
+    }
+}
 
 } // namespace
 } // namespace varnolo

@@ -1,0 +1,241 @@
+// The report run in the web page: the page's Platform and RunWindows, and
+// the calls its script makes into the engine.
+//
+// The files the user gave are in the engine's memory (os_memory.h); the
+// page runs the report at once with the Filter's values and the report's
+// name as the page holds them, as varnolo-report does with its options, and
+// takes the finished report out of memory for the browser to save.
+#include <emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/code_page.h"
+#include "engine/file_error.h"
+#include "engine/module1.h"
+#include "engine/names.h"
+#include "engine/os_memory.h"
+#include "engine/os_names.h"
+#include "engine/report_run.h"
+#include "web/filter_values.h"
+
+namespace varnolo {
+
+namespace {
+
+// The page's footerDateTime(), the current date and time in the browser's
+// locale, as UTF-16 units ended by a 0.
+EM_JS(char16_t*, pageDateTime, (), {
+    const text = Module["footerDateTime"]();
+    const at = _malloc(2 * text.length + 2);
+    for (let i = 0; i < text.length; ++i)
+        HEAPU16[(at >> 1) + i] = text.charCodeAt(i);
+    HEAPU16[(at >> 1) + text.length] = 0;
+    return at;
+});
+
+class PagePlatform : public Platform {
+public:
+    // The page's suggestion button asks the engine for the name itself.
+    void setClipboardText(const std::string&) override {}
+    // In the game's code page, as the programs write it.
+    std::string dateTimeText() override
+    {
+        char16_t* text = pageDateTime();
+        const std::string dateTime = toCodePage(text);
+        std::free(text);
+        return dateTime;
+    }
+    void showError(const std::string& message) override { message_ = message; }
+    void endProgram(int status) override { status_ = status; }
+
+    const std::string& message() const { return message_; }
+    int status() const { return status_; }
+
+private:
+    std::string message_;
+    int status_ = 0;
+};
+
+class PageRunWindows : public RunWindows {
+public:
+    PageRunWindows(const FilterDialogValues& filter, std::string reportFile, PagePlatform& platform)
+        : filter_(filter)
+        , reportFile_(std::move(reportFile))
+        , platform_(platform)
+    {}
+
+    void hideMainWindow() override {}
+    FilterAnswer askFilter(Module1& module) override
+    {
+        module.commit(filter_);
+        return FilterAnswer::Continue;
+    }
+    void askReportFile(ReportFile& report) override
+    {
+        if (auto problem = report.open(reportFile_))
+            platform_.showError(*problem);
+    }
+
+private:
+    const FilterDialogValues& filter_;
+    std::string reportFile_;
+    PagePlatform& platform_;
+};
+
+// What the last call has to say, kept for the script to read.
+std::string answer;
+// The last report made.
+std::vector<std::uint8_t> report;
+
+const char* keep(std::string text)
+{
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+std::string utf8(char32_t c)
+{
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xC0 | c >> 6);
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xE0 | c >> 12);
+        bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | c >> 18);
+        bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
+} // namespace
+
+} // namespace varnolo
+
+using namespace varnolo;
+
+extern "C" {
+
+// Puts the file `name` given by the user, `size` bytes at `bytes`, beside
+// the others.
+EMSCRIPTEN_KEEPALIVE void varnolo_put_file(const char* name, const std::uint8_t* bytes, int size)
+{
+    os::memory::putFile(name, std::vector<std::uint8_t>(bytes, bytes + size));
+}
+
+// Forgets every file given.
+EMSCRIPTEN_KEEPALIVE void varnolo_remove_files()
+{
+    os::memory::removeAll();
+}
+
+// The Filter's values as it opens, as filterValuesJson() gives them.
+EMSCRIPTEN_KEEPALIVE const char* varnolo_initial_values()
+{
+    return keep(filterValuesJson(initialFilterValues()));
+}
+
+// The score file's name derived from the level file's name.
+EMSCRIPTEN_KEEPALIVE const char* varnolo_score_name(const char* levelFile)
+{
+    return keep(deriveNames(levelFile).scoreFile);
+}
+
+// The suggested report name.
+EMSCRIPTEN_KEEPALIVE const char* varnolo_report_name(const char* levelFile)
+{
+    return keep(deriveNames(levelFile).reportFile);
+}
+
+// The name of the score file the run reads with `levelFile`, by the
+// engine's own rule: the derived name, else a name that differs only in
+// case. Empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* varnolo_located_score(const char* levelFile)
+{
+    try {
+        return keep(
+            os::nameBytes(locateScoreFile(os::nativePath(deriveNames(levelFile).scoreFile)).filename()));
+    } catch (const FileError&) {
+        return keep({});
+    }
+}
+
+// Whether the Filter's values (as varnolo_run() takes them) can be
+// committed: 0 when they can, else as varnolo_run() answers.
+EMSCRIPTEN_KEEPALIVE int varnolo_check_filter(const char* filter, int size)
+{
+    answer.clear();
+    const auto values = filterValuesFrom(std::string_view(filter, static_cast<std::size_t>(size)));
+    if (const auto* problem = std::get_if<UnwritableText>(&values)) {
+        keep(problem->control + "\tThe character '" + utf8(problem->character) + "' in " + problem->caption +
+             " cannot be written in the game files' code page.");
+        return 2;
+    }
+    if (!std::holds_alternative<FilterDialogValues>(values)) {
+        keep("The Filter's values could not be read.");
+        return 1;
+    }
+    return 0;
+}
+
+// Runs the report of `levelFile` with the Filter's values (`filter`, `size`
+// bytes, as filterValuesFrom() reads them) into `reportFile`. Returns 0 when
+// the report is made, and varnolo_report() holds it; 2 when a typed text
+// cannot be written in the game's code page, and varnolo_message() names
+// its box, a tab, and the message; 1 when the run fails, and
+// varnolo_message() tells why.
+EMSCRIPTEN_KEEPALIVE int varnolo_run(const char* levelFile, const char* reportFile, const char* filter,
+                                     int size)
+{
+    report.clear();
+    if (const int problem = varnolo_check_filter(filter, size))
+        return problem;
+    const auto values = filterValuesFrom(std::string_view(filter, static_cast<std::size_t>(size)));
+    PagePlatform platform;
+    PageRunWindows windows(std::get<FilterDialogValues>(values), reportFile, platform);
+    ReportRun run(platform, windows);
+    if (auto problem = run.run(levelFile)) {
+        keep(*problem);
+        return 1;
+    }
+    if (!platform.message().empty()) {
+        keep(platform.message());
+        return 1;
+    }
+    if (platform.status() == 0) {
+        // The report leaves the engine's memory for the browser's.
+        report = os::memory::fileBytes(reportFile).value_or(std::vector<std::uint8_t>());
+        os::memory::removeFile(reportFile);
+    }
+    return platform.status();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* varnolo_message()
+{
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* varnolo_report()
+{
+    return report.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int varnolo_report_size()
+{
+    return static_cast<int>(report.size());
+}
+
+} // extern "C"

@@ -1,0 +1,106 @@
+// Headless Chromium with the page loaded, for the page's tests and its
+// benchmark.
+import {mkdtemp, rm} from 'node:fs/promises';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const projectDir = path.resolve(here, '../..');
+export const pagePath = process.env.VARNOLO_PAGE ?? path.join(projectDir, 'build-web/web/varnolo.html');
+export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+// The browser's own network calls are off: this machine, like a user's
+// offline one, reaches nothing.
+export async function launchBrowser() {
+  const profile = await mkdtemp(path.join(tmpdir(), 'varnolo-chromium-'));
+  const args = [
+    '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--disable-default-apps', '--disable-extensions', `--user-data-dir=${profile}`,
+    '--lang=en-US',
+  ];
+  // Chromium's sandbox does not start for root. File names beyond ASCII
+  // reach the page only in a UTF-8 locale.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: chromiumPath, headless: true, args,
+    env: {...process.env, TZ: process.env.TZ ?? 'UTC', LC_ALL: 'C.UTF-8'}});
+  return {browser, profile};
+}
+
+export async function closeBrowser({browser, profile}) {
+  await browser.close();
+  await rm(profile, {recursive: true, force: true, maxRetries: 5});
+}
+
+export const pageUrl = () => pathToFileURL(pagePath).href;
+
+// A new tab with the page started; `requests` collects every address the
+// tab asks for, from its first one on.
+export async function openPage(browser) {
+  const page = await browser.newPage();
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(pageUrl(), {waitUntil: 'load'});
+  await page.waitForSelector('body[data-ready="true"]', {timeout: 30000});
+  return {page, requests};
+}
+
+// How long a test waits for what it checks before it fails.
+export const deadline = 30000;
+
+// Gives the page the files `names` of `folder`, as picking them does, and
+// waits until the page has taken them.
+export async function giveFiles(page, folder, names) {
+  const before = await page.$eval('#txtFilName', (select) => select.options.length);
+  const input = await page.$('#filPick');
+  await input.uploadFile(...names.map((name) => path.join(folder, name)));
+  await page.waitForFunction((count) => document.querySelector('#txtFilName').options.length !== count ||
+    document.querySelector('#filPickError').textContent !== '' ||
+    document.querySelector('#scoreNote').textContent !== '', {timeout: deadline}, before);
+}
+
+// Ticks, unticks, selects or types each control of `values` ({id: true,
+// false or text}) as a user does, with the mouse and the keyboard.
+export async function setControls(page, values) {
+  for (const [id, value] of Object.entries(values)) {
+    const selector = `#${id}`;
+    if (typeof value === 'boolean') {
+      const checked = await page.$eval(selector, (control) => control.checked);
+      if (checked !== value) await page.click(selector);
+    } else {
+      await page.click(selector, {clickCount: 3});
+      await page.keyboard.press('Backspace');
+      await page.type(selector, value);
+    }
+  }
+}
+
+// Lets the browser save downloads into `folder`, each under its own id, and
+// tells of each finished one: returns a function that waits for the next
+// download, {name: the name the page gave it, file: where it is}.
+export async function catchDownloads(browser, folder) {
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true});
+  const names = new Map();
+  const finished = [];
+  const waiting = [];
+  session.on('Browser.downloadWillBegin', ({guid, suggestedFilename}) => names.set(guid, suggestedFilename));
+  session.on('Browser.downloadProgress', ({guid, state}) => {
+    if (state !== 'completed') return;
+    const download = {name: names.get(guid), file: path.join(folder, guid)};
+    const next = waiting.shift();
+    if (next) next(download);
+    else finished.push(download);
+  });
+  return () => {
+    if (finished.length > 0) return Promise.resolve(finished.shift());
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error('no download finished')), deadline);
+      waiting.push((download) => {
+        clearTimeout(timer);
+        resolve(download);
+      });
+    });
+  };
+}
