@@ -137,7 +137,7 @@ bool sync(const File& file);
 // that keeps the lock until that handle is closed, however `file` is
 // closed meanwhile, or the process ends. Fails with EWOULDBLOCK when
 // another process (or opening of the file) holds it, and with another error
-// where the file system or the system has no such locks (Windows: ENOTSUP).
+// where the file system or the system has no such locks.
 File markInUse(const File& file);
 
 // Whether the existing file `name` in `folder` may be written. It opens the

@@ -417,12 +417,29 @@ bool sync(const File& file)
     return ::FlushFileBuffers(handleOf(file)) || failed(false);
 }
 
-// Not yet: an unfinished report is closed before it is moved into place,
-// which would release a lock before the move.
-File markInUse(const File&)
+// The lock is one byte far beyond any report's end, so that it holds no
+// write back, taken through a handle of its own: closing `file` keeps it.
+// Every handle of the program's files shares deletion, so that another run
+// may remove the file once the lock is gone.
+File markInUse(const File& file)
 {
-    errno = ENOTSUP;
-    return File();
+    const HANDLE held = ::ReOpenFile(handleOf(file), GENERIC_READ, shareAll, 0);
+    if (held == INVALID_HANDLE_VALUE)
+        return failed(File());
+    OVERLAPPED at{};
+    at.Offset = 0xFFFFFFFE;
+    at.OffsetHigh = 0x7FFFFFFF;
+    if (!::LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(held);
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            errno = EWOULDBLOCK;
+            return File();
+        }
+        errno = failedWith(error);
+        return File();
+    }
+    return fileOf(held, _O_RDONLY);
 }
 
 bool closeFile(std::intptr_t native)

@@ -361,8 +361,12 @@ void ReportFile::commit()
             fail(lastErrorReason());
         checkNoGameFile();
         // Where the report's name is free the file takes it in one step, with
-        // no rename, which an append-only folder would refuse.
-        if (os::nameUnnamedIn(temp_, folder_, base_)) {
+        // no rename, which an append-only folder would refuse. An interrupt
+        // waits for that step: on Windows the file is kept from going at its
+        // close before it takes the name.
+        bool named = false;
+        os::holdingInterrupts([&] { named = os::nameUnnamedIn(temp_, folder_, base_); });
+        if (named) {
             temp_.close();
             syncFolder();
             return;

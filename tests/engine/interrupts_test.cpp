@@ -506,6 +506,80 @@ TEST(InterruptedNamedReport, CtrlCLeavesTheFolderAsItWas)
     EXPECT_EQ(dir.names(), before);
     EXPECT_EQ(dir.read("report.txt"), "earlier report");
 }
+
+// The child of the test above, started apart: it runs until it is ended
+// outright (TerminateProcess), which leaves its hidden file.
+class WindowsChild {
+public:
+    explicit WindowsChild(const fs::path& folder)
+    {
+        wchar_t self[MAX_PATH];
+        if (::GetModuleFileNameW(nullptr, self, MAX_PATH) == 0)
+            return;
+        std::wstring command = L"\"" + std::wstring(self) + L"\"";
+        ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", folder.c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION child{};
+        if (::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                             nullptr, &startup, &child)) {
+            ::CloseHandle(child.hThread);
+            process_ = child.hProcess;
+        }
+        ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", nullptr);
+    }
+    ~WindowsChild() { kill(); }
+    explicit operator bool() const { return process_ != nullptr; }
+    void kill()
+    {
+        if (!process_)
+            return;
+        ::TerminateProcess(process_, 9);
+        ::WaitForSingleObject(process_, INFINITE);
+        ::CloseHandle(process_);
+        process_ = nullptr;
+    }
+
+private:
+    HANDLE process_ = nullptr;
+};
+
+// A run removes the hidden files that runs ended outright left in its
+// folder, and not the one of a run still writing, which holds it marked in
+// use.
+TEST(UnfinishedReports, OfDeadRunsGoAndOfLiveRunsStay)
+{
+    TempDir dir;
+    dir.write(".varnolo-123456.part", ""); // a run ended outright before it wrote
+    dir.write(".varnolo-12345.part", "");  // not a name of the program's
+    const auto start = dir.names();
+    WindowsChild live(dir.path());
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(testing::awaitHiddenData(dir.path(), 60)) << "no report was being written";
+    std::vector<std::string> liveFile;
+    const auto withLive = dir.names();
+    std::set_difference(withLive.begin(), withLive.end(), start.begin(), start.end(),
+                        std::back_inserter(liveFile));
+    ASSERT_EQ(liveFile.size(), 1u);
+
+    {
+        ReportFile report({}, TempFiles::Named);
+        ASSERT_EQ(report.open(dir / "other.txt"), std::nullopt);
+        report.write("other");
+        report.commit();
+    }
+    std::vector<std::string> expected{".varnolo-12345.part", liveFile[0], "other.txt"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+
+    live.kill();
+    {
+        ReportFile report({}, TempFiles::Named);
+        ASSERT_EQ(report.open(dir / "later.txt"), std::nullopt);
+        report.commit();
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{".varnolo-12345.part", "later.txt", "other.txt"}));
+}
 #endif
 
 } // namespace

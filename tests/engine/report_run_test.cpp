@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/os_names.h"
 #include "engine/report_layout.h"
 #include "engine/report_run.h"
 #include "support/current_folder.h"
@@ -499,8 +500,11 @@ TEST_P(ScoreFileSpelling, IsNoReportName)
         EXPECT_TRUE(dir.read(c.reportName).starts_with("File names:  " + c.levelFile));
         return;
     }
-    EXPECT_EQ(desktop.reportProblem,
-              "Cannot create the report file \"" + c.reportName + "\": " + c.reason + ".");
+    // The message quotes the name in the messages' encoding: on Windows the
+    // UTF-8 of the name that these bytes in the ANSI code page stand for.
+    EXPECT_EQ(desktop.reportProblem, "Cannot create the report file \"" +
+                                         os::nameBytes(std::filesystem::path(c.reportName)) + "\": " + c.reason +
+                                         ".");
     EXPECT_EQ(dir.names(), before);
     for (const std::string& name : c.scoreFiles)
         EXPECT_EQ(dir.read(name), testing::scoreFile({{12, 34, "Duck"}}));
