@@ -156,6 +156,19 @@ void syncFolderOf(const fs::path& path)
         failOn("sync", folder);
 }
 
+// Writes `size` bytes to `fd`, a block at a time; with syncs, their data
+// reach the disk before it returns. Whether all went well.
+bool writeBlocks(int fd, const Block& block, std::uint64_t size, Syncs syncs)
+{
+    bool ok = true;
+    for (std::uint64_t left = size; ok && left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, floorBlockBytes));
+        ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
+        left -= n;
+    }
+    return ok && (syncs == Syncs::No || ::fdatasync(fd) == 0);
+}
+
 // Writes `size` bytes to a new file `path`, a block at a time; with syncs,
 // its data reach the disk before it is closed.
 void writeNew(const fs::path& path, const Block& block, std::uint64_t size, Syncs syncs = Syncs::No)
@@ -163,14 +176,7 @@ void writeNew(const fs::path& path, const Block& block, std::uint64_t size, Sync
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0)
         failOn("create", path);
-    bool ok = true;
-    for (std::uint64_t left = size; ok && left > 0;) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, floorBlockBytes));
-        ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
-        left -= n;
-    }
-    if (ok && syncs == Syncs::Yes)
-        ok = ::fdatasync(fd) == 0;
+    const bool ok = writeBlocks(fd, block, size, syncs);
     if (::close(fd) != 0 || !ok)
         failOn("write", path);
 }
@@ -188,14 +194,7 @@ void writeUnnamed(const fs::path& path, const Block& block, std::uint64_t size, 
         ::close(folder);
         failOn("create a file without a name beside", path);
     }
-    bool ok = true;
-    for (std::uint64_t left = size; ok && left > 0;) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, floorBlockBytes));
-        ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
-        left -= n;
-    }
-    if (ok && syncs == Syncs::Yes)
-        ok = ::fdatasync(fd) == 0;
+    bool ok = writeBlocks(fd, block, size, syncs);
     // Linking by the descriptor may want a right the process has not; its
     // /proc name needs none.
     const std::string name = path.filename().string();
