@@ -29,9 +29,9 @@ QWidget* ownerWindow()
 
 } // namespace
 
-void QtPlatform::setClipboardText(const std::string& text)
+void QtPlatform::setClipboardName(const std::filesystem::path& name)
 {
-    putNameOnClipboard(text);
+    putNameOnClipboard(nameBytesOf(name));
 }
 
 std::string QtPlatform::dateTimeText()
@@ -42,7 +42,7 @@ std::string QtPlatform::dateTimeText()
 // Over the window the user works in, centred on it, in the windows' font.
 void QtPlatform::showError(const std::string& message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnolo"), QString::fromLocal8Bit(message),
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Varnolo"), QString::fromUtf8(message),
                     QMessageBox::Ok, ownerWindow());
     box.setFont(designFont({}));
     box.exec();

@@ -8,9 +8,9 @@ namespace varnolo {
 
 class QtPlatform : public Platform {
 public:
-    // `text` is a file name: the clipboard gets it readably, with its bytes
-    // beside it for the output-file dialog.
-    void setClipboardText(const std::string& text) override;
+    // The clipboard gets the name readably, with its bytes beside it for the
+    // output-file dialog.
+    void setClipboardName(const std::filesystem::path& name) override;
     std::string dateTimeText() override;
     void showError(const std::string& message) override;
     void endProgram(int status) override;

@@ -8,14 +8,19 @@
 #include <QStringList>
 
 #include "engine/names.h"
+#include "engine/os_process.h"
 #include "windows/ansi_text.h"
 
 namespace varnolo {
 
 namespace {
 
-// Every argument reaches the parser as Latin-1, one character per byte, so
-// that file names come back with their exact bytes whatever the encoding.
+// How the arguments reach the parser.
+enum class Form {
+    Bytes, // each byte as one character (Latin-1), so that names keep their exact bytes
+    Text,  // as text, from Windows' wide command line
+};
+
 QString fromBytes(const std::string& bytes)
 {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -26,45 +31,48 @@ std::string toBytes(const QString& text)
     return text.toLatin1().toStdString();
 }
 
-// Typed text, read in the user's encoding and converted to the game files'
-// code page as the filter dialog converts what is typed into it.
-std::string gameText(const QString& argument)
+// The text the user gave: bytes read in the user's encoding.
+QString textOf(const QString& argument, Form form)
 {
-    return toAnsi(QString::fromLocal8Bit(argument.toLatin1()));
+    return form == Form::Bytes ? QString::fromLocal8Bit(argument.toLatin1()) : argument;
 }
 
-std::string unwritableProblem(const std::string& character, const std::string& name)
+// An argument as a message quotes it: its bytes as they are, or its text in
+// the messages' UTF-8.
+std::string quotedBytes(const QString& argument, Form form)
 {
-    return "The character '" + character + "' in " + name +
-           " cannot be written in the game files' code page.";
+    return form == Form::Bytes ? toBytes(argument) : argument.toUtf8().toStdString();
+}
+
+std::filesystem::path pathOf(const QString& argument, Form form)
+{
+    return form == Form::Bytes ? std::filesystem::path(toBytes(argument))
+                               : std::filesystem::path(argument.toStdWString());
+}
+
+// Typed text, converted to the game files' code page as the filter dialog
+// converts what is typed into it.
+std::string gameText(const QString& argument, Form form)
+{
+    return toAnsi(textOf(argument, form));
 }
 
 // Why the value of `--option` cannot be compared with the game files' texts,
-// if it cannot: a text that is not in the user's encoding, or a character
-// that the files' code page has not.
-std::optional<std::string> textProblem(const QCommandLineParser& parser, const QString& option)
+// if it cannot: bytes that are no text in the user's encoding, or a
+// character that the files' code page has not (written in UTF-8: the code
+// page, by definition, has no byte for it).
+std::optional<std::string> textProblem(const QCommandLineParser& parser, const QString& option, Form form)
 {
     if (!parser.isSet(option))
         return std::nullopt;
-    const QByteArray bytes = parser.value(option).toLatin1();
-    const QString text = QString::fromLocal8Bit(bytes);
+    const QString value = parser.value(option);
+    const QString text = textOf(value, form);
     const std::string name = "--" + option.toStdString();
-    if (text.toLocal8Bit() != bytes) // bytes that are no characters came back as U+FFFD
+    if (form == Form::Bytes && text.toLocal8Bit() != value.toLatin1()) // no characters came back as U+FFFD
         return "The value of " + name + " is not text in the locale's encoding.";
     if (const auto character = firstUnwritable(text))
-        return unwritableProblem(character->toLocal8Bit().toStdString(), name);
-    return std::nullopt;
-}
-
-// The same problem, found in the value of `--option` as the wide command
-// line gave it. The character is written in UTF-8: the code page, by
-// definition, has no byte for it.
-std::optional<std::string> wideTextProblem(const QCommandLineParser* wide, const QString& option)
-{
-    if (wide == nullptr || !wide->isSet(option))
-        return std::nullopt;
-    if (const auto character = firstUnwritable(wide->value(option)))
-        return unwritableProblem(character->toUtf8().toStdString(), "--" + option.toStdString());
+        return "The character '" + character->toUtf8().toStdString() + "' in " + name +
+               " cannot be written in the game files' code page.";
     return std::nullopt;
 }
 
@@ -111,19 +119,26 @@ const char description[] =
     "whole numbers. M and S are the high score's two counts, moves and shots. TEXT\n"
     "is compared with the files' texts cut or padded to their width.";
 
-const char epilogue[] = "\nExit status:\n"
-                        "  0  the report was written\n"
-                        "  1  a file could not be read or written: one line on standard error\n"
-                        "     names it and the reason, and no report file is written\n"
-                        "  2  the command line is wrong\n"
-                        "\nExamples:\n"
-                        "  varnolo-report LEVELS.LVL\n"
-                        "      writes LEVELS_GHS.TXT: all levels, long layout\n"
-                        "  varnolo-report --author 'A. Builder' --difficulty easy,medium -o - LEVELS.LVL\n"
-                        "      prints that author's easy and medium levels\n"
-                        "  varnolo-report --m-le 100 --s-le 20 --and --short -o short.txt LEVELS.LVL\n"
-                        "      lists the numbers of the levels solved in at most 100 moves\n"
-                        "      and 20 shots\n";
+// Its examples quote as the system's command shell does.
+std::string epilogue()
+{
+    const std::string quote(1, os::shellQuote());
+    return "\nExit status:\n"
+           "  0  the report was written\n"
+           "  1  a file could not be read or written: one line on standard error\n"
+           "     names it and the reason, and no report file is written\n"
+           "  2  the command line is wrong\n"
+           "\nExamples:\n"
+           "  varnolo-report LEVELS.LVL\n"
+           "      writes LEVELS_GHS.TXT: all levels, long layout\n"
+           "  varnolo-report --author " +
+           quote + "A. Builder" + quote +
+           " --difficulty easy,medium -o - LEVELS.LVL\n"
+           "      prints that author's easy and medium levels\n"
+           "  varnolo-report --m-le 100 --s-le 20 --and --short -o short.txt LEVELS.LVL\n"
+           "      lists the numbers of the levels solved in at most 100 moves\n"
+           "      and 20 shots\n";
+}
 
 void addOptions(QCommandLineParser& parser)
 {
@@ -167,7 +182,7 @@ void addOptions(QCommandLineParser& parser)
 std::string helpText(const QCommandLineParser& parser)
 {
     const std::string text = toBytes(parser.helpText());
-    return usage + text.substr(text.find('\n')) + epilogue;
+    return usage + text.substr(text.find('\n')) + epilogue();
 }
 
 ParsedCommandLine usageError(std::string text)
@@ -175,7 +190,7 @@ ParsedCommandLine usageError(std::string text)
     return {.action = ParsedCommandLine::Action::UsageError, .text = std::move(text)};
 }
 
-void applyThresholds(const QCommandLineParser& parser, FilterDialogValues& values)
+void applyThresholds(const QCommandLineParser& parser, Form form, FilterDialogValues& values)
 {
     const auto given = [&parser](const Threshold& t) { return parser.isSet(QString::fromLatin1(t.option)); };
     if (std::none_of(std::begin(thresholds), std::end(thresholds), given))
@@ -183,12 +198,12 @@ void applyThresholds(const QCommandLineParser& parser, FilterDialogValues& value
     for (const Threshold& threshold : thresholds) {
         const QString option = QString::fromLatin1(threshold.option);
         values.*threshold.box = parser.isSet(option);
-        values.*threshold.text = parser.isSet(option) ? gameText(parser.value(option)) : std::string();
+        values.*threshold.text = parser.isSet(option) ? gameText(parser.value(option), form) : std::string();
     }
 }
 
 // Ticks the difficulties of `list`; returns the first word that names none.
-std::optional<std::string> applyDifficulties(const QString& list, FilterDialogValues& values)
+std::optional<QString> applyDifficulties(const QString& list, FilterDialogValues& values)
 {
     for (const DifficultyWord& difficulty : difficulties)
         values.*difficulty.box = false;
@@ -198,7 +213,7 @@ std::optional<std::string> applyDifficulties(const QString& list, FilterDialogVa
         };
         const auto* found = std::find_if(std::begin(difficulties), std::end(difficulties), named);
         if (found == std::end(difficulties))
-            return toBytes(word);
+            return word;
         values.*found->box = true;
     }
     return std::nullopt;
@@ -211,28 +226,24 @@ std::optional<std::string> conflict(const QCommandLineParser& parser, const char
     return std::nullopt;
 }
 
-ParsedCommandLine readOptions(const QCommandLineParser& parser, const QCommandLineParser* wide)
+ParsedCommandLine readOptions(const QCommandLineParser& parser, Form form)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError("No level file given.");
     if (positional.size() > 1)
-        return usageError("Unexpected argument '" + toBytes(positional[1]) + "'.");
+        return usageError("Unexpected argument '" + quotedBytes(positional[1], form) + "'.");
     if (auto problem = conflict(parser, "and", "or"))
         return usageError(*problem);
     if (auto problem = conflict(parser, "long", "short"))
         return usageError(*problem);
 
     for (const char* option : {"author", "initials"}) {
-        if (auto problem = wideTextProblem(wide, QString::fromLatin1(option)))
-            return usageError(*problem);
-        if (auto problem = textProblem(parser, QString::fromLatin1(option)))
+        if (auto problem = textProblem(parser, QString::fromLatin1(option), form))
             return usageError(*problem);
     }
     for (const Threshold& threshold : thresholds) {
-        if (auto problem = wideTextProblem(wide, QString::fromLatin1(threshold.option)))
-            return usageError(*problem);
-        if (auto problem = textProblem(parser, QString::fromLatin1(threshold.option)))
+        if (auto problem = textProblem(parser, QString::fromLatin1(threshold.option), form))
             return usageError(*problem);
     }
 
@@ -242,47 +253,52 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser, const QCommandLi
     const QString author = QStringLiteral("author");
     const QString initials = QStringLiteral("initials");
     values.chkAuthor = parser.isSet(author);
-    values.txtAuthor = values.chkAuthor ? gameText(parser.value(author)) : std::string();
+    values.txtAuthor = values.chkAuthor ? gameText(parser.value(author), form) : std::string();
     values.chkInit = parser.isSet(initials);
-    values.txtInit = values.chkInit ? gameText(parser.value(initials)) : std::string();
-    applyThresholds(parser, values);
+    values.txtInit = values.chkInit ? gameText(parser.value(initials), form) : std::string();
+    applyThresholds(parser, form, values);
     values.optAND = parser.isSet(QStringLiteral("and"));
     values.optLong = !parser.isSet(QStringLiteral("short"));
     if (parser.isSet(QStringLiteral("difficulty"))) {
         if (auto word = applyDifficulties(parser.value(QStringLiteral("difficulty")), values))
-            return usageError("Unknown difficulty '" + *word +
+            return usageError("Unknown difficulty '" + quotedBytes(*word, form) +
                               "' (use unrated, kids, easy, medium, hard or deadly).");
     }
 
-    options.levelFile = toBytes(positional[0]);
+    options.levelFile = pathOf(positional[0], form);
     options.reportFile = parser.isSet(QStringLiteral("output"))
-                             ? toBytes(parser.value(QStringLiteral("output")))
+                             ? pathOf(parser.value(QStringLiteral("output")), form)
                              : deriveNames(options.levelFile).reportFile;
     return {.action = ParsedCommandLine::Action::Report, .options = std::move(options)};
 }
 
-} // namespace
-
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
-                                   const QStringList& wideArguments)
+ParsedCommandLine parse(const QStringList& arguments, Form form)
 {
     QCommandLineParser parser;
     addOptions(parser);
-    QStringList list;
-    for (const std::string& argument : arguments)
-        list.append(fromBytes(argument));
-    if (!parser.parse(list))
-        return usageError(toBytes(parser.errorText()));
-    if (parser.isSet(QStringLiteral("help")))
+    if (!parser.parse(arguments))
+        return usageError(quotedBytes(parser.errorText(), form));
+    if (parser.isSet(QStringLiteral("help")) ||
+        (os::helpOnSlashQuestionMark() && arguments.indexOf(QStringLiteral("/?"), 1) >= 0))
         return {.action = ParsedCommandLine::Action::Help, .text = helpText(parser)};
     if (parser.isSet(QStringLiteral("version")))
         return {.action = ParsedCommandLine::Action::Version};
-    // The wide arguments are the same command line: where the narrow one
-    // parses, so does this one.
-    QCommandLineParser wide;
-    addOptions(wide);
-    const bool haveWide = !wideArguments.isEmpty() && wide.parse(wideArguments);
-    return readOptions(parser, haveWide ? &wide : nullptr);
+    return readOptions(parser, form);
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
+{
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list.append(fromBytes(argument));
+    return parse(list, Form::Bytes);
+}
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments)
+{
+    return parse(arguments, Form::Text);
 }
 
 std::string usageLine()

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@ namespace varnolo {
 struct ReportOptions {
     // The filter dialog's values that the options stand for.
     FilterDialogValues filter;
-    // As given on the command line, byte for byte.
-    std::string levelFile;
+    // As given on the command line: its bytes on POSIX, its wide text on
+    // Windows.
+    std::filesystem::path levelFile;
     // "-" for standard output.
-    std::string reportFile;
+    std::filesystem::path reportFile;
 };
 
 struct ParsedCommandLine {
@@ -29,12 +31,13 @@ struct ParsedCommandLine {
 };
 
 // Reads `arguments`, the program's name first, each as the bytes it was
-// given. `wideArguments`, where given, are the same arguments as Windows'
-// wide command line holds them: the bytes have already lost, as "?", the
-// characters that the ANSI code page has not, and the wide ones tell them.
-// Needs a QCoreApplication.
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
-                                   const QStringList& wideArguments = {});
+// given (as POSIX gives them): names keep their bytes, texts are read in the
+// locale's encoding. Needs a QCoreApplication.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+// The same for arguments given as text, as Windows' wide command line holds
+// them (its narrow arguments have lost, as "?", each character that the
+// ANSI code page has not).
+ParsedCommandLine parseCommandLine(const QStringList& arguments);
 
 // "Usage: varnolo-report [options] LEVEL-FILE" and where to find more.
 std::string usageLine();

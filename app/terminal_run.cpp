@@ -1,7 +1,5 @@
 #include "app/terminal_run.h"
 
-#include <cstdio>
-
 #include "app/footer_date.h"
 #include "engine/os_process.h"
 
@@ -29,7 +27,7 @@ void TerminalPlatform::showError(const std::string& message)
     for (char& c : line)
         if (c == '\n' || c == '\r')
             c = ' ';
-    std::fprintf(stderr, "%s\n", line.c_str());
+    os::writeError(line + '\n');
 }
 
 void TerminalPlatform::endProgram(int status)

@@ -18,7 +18,7 @@ void holdStandardStreams();
 class TerminalPlatform : public Platform {
 public:
     // There is no clipboard in a terminal: the suggested name is not needed.
-    void setClipboardText(const std::string&) override {}
+    void setClipboardName(const std::filesystem::path&) override {}
     std::string dateTimeText() override;
     // One line on standard error.
     void showError(const std::string& message) override;

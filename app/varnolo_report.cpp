@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <cstdio>
 #include <iostream>
 
 #include "app/report_options.h"
@@ -30,14 +29,14 @@ int main(int argc, char* argv[])
     using Action = varnolo::ParsedCommandLine::Action;
     // Where argv may lack characters, Qt's arguments are built from the
     // system's wide command line, which holds them.
-    const QStringList wideArguments =
-        varnolo::os::argumentsLoseCharacters() ? QCoreApplication::arguments() : QStringList();
-    const varnolo::ParsedCommandLine command = varnolo::parseCommandLine(arguments, wideArguments);
+    const varnolo::ParsedCommandLine command = varnolo::os::argumentsLoseCharacters()
+                                                   ? varnolo::parseCommandLine(QCoreApplication::arguments())
+                                                   : varnolo::parseCommandLine(arguments);
     switch (command.action) {
     case Action::Help: std::cout << command.text; return 0;
     case Action::Version: std::cout << "varnolo-report " VARNOLO_VERSION "\n"; return 0;
     case Action::UsageError:
-        std::cerr << "varnolo-report: " << command.text << '\n' << varnolo::usageLine();
+        varnolo::os::writeError("varnolo-report: " + command.text + '\n' + varnolo::usageLine());
         return statusUsage;
     case Action::Report: break;
     }

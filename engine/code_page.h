@@ -23,6 +23,12 @@ std::u16string fromCodePage(std::string_view bytes);
 // (which, on Windows, may first take a similar character that it can hold).
 std::string toCodePage(std::u16string_view text);
 
+// The same, except that a character the code page cannot hold always
+// becomes "?", never a similar one (Windows' own conversion writes "ł" as
+// "l"): for names and messages, where a similar character would name
+// another file ("łąka" as "laka").
+std::string toCodePageExactly(std::u16string_view text);
+
 // The byte of `c` in the code page, where it has that very character.
 std::optional<char> codePageByte(char32_t c);
 

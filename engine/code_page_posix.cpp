@@ -37,6 +37,11 @@ std::string toCodePage(std::u16string_view text)
     return bytes;
 }
 
+std::string toCodePageExactly(std::u16string_view text)
+{
+    return toCodePage(text);
+}
+
 std::optional<char> codePageByte(char32_t c)
 {
     return windows1252::byte(c);

@@ -14,6 +14,20 @@ LPCWCH wideOf(std::u16string_view text)
     return reinterpret_cast<LPCWCH>(text.data());
 }
 
+// With `flags` for WideCharToMultiByte.
+std::string converted(std::u16string_view text, DWORD flags)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    std::string bytes(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, flags, wideOf(text), size, nullptr,
+                                                                   0, nullptr, nullptr)),
+                      '\0');
+    WideCharToMultiByte(CP_ACP, flags, wideOf(text), size, bytes.data(), static_cast<int>(bytes.size()),
+                        nullptr, nullptr);
+    return bytes;
+}
+
 } // namespace
 
 std::u16string fromCodePage(std::string_view bytes)
@@ -30,15 +44,12 @@ std::u16string fromCodePage(std::string_view bytes)
 
 std::string toCodePage(std::u16string_view text)
 {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::string bytes(static_cast<std::size_t>(
-                          WideCharToMultiByte(CP_ACP, 0, wideOf(text), size, nullptr, 0, nullptr, nullptr)),
-                      '\0');
-    WideCharToMultiByte(CP_ACP, 0, wideOf(text), size, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                        nullptr);
-    return bytes;
+    return converted(text, 0);
+}
+
+std::string toCodePageExactly(std::u16string_view text)
+{
+    return converted(text, WC_NO_BEST_FIT_CHARS);
 }
 
 std::optional<char> codePageByte(char32_t c)

@@ -1,9 +1,8 @@
 #include "engine/file_error.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 
+#include "engine/os_file.h"
 #include "engine/os_names.h"
 
 namespace varnolo {
@@ -31,7 +30,7 @@ std::string fileProblem(std::string_view action, std::string_view role, const st
 
 std::string lastErrorReason()
 {
-    return std::generic_category().message(errno);
+    return os::failureReason();
 }
 
 std::string shownName(std::string_view name)
@@ -47,7 +46,7 @@ std::string shownName(std::string_view name)
         std::size_t tail = name.size() - keptBytes;
         while (tail < name.size() && continuesCharacter(name[tail]))
             ++tail;
-        shown.append(name.substr(0, head)).append(os::cutMark()).append(name.substr(tail));
+        shown.append(name.substr(0, head)).append("\u2026").append(name.substr(tail));
     }
     std::replace_if(
         shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
@@ -55,9 +54,10 @@ std::string shownName(std::string_view name)
     return shown;
 }
 
-bool holdsNul(std::string_view name)
+bool holdsNul(const std::filesystem::path& name)
 {
-    return name.find('\0') != std::string_view::npos;
+    return name.native().find(std::filesystem::path::value_type{}) !=
+           std::filesystem::path::string_type::npos;
 }
 
 } // namespace varnolo

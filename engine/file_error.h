@@ -18,7 +18,8 @@ public:
 std::string fileProblem(std::string_view action, std::string_view role, const std::filesystem::path& name,
                         std::string_view reason);
 
-// The reason the last C library call failed, from errno.
+// The reason the last call of the system failed, from errno (in Windows'
+// own words on Windows: os::failureReason).
 std::string lastErrorReason();
 
 // `name` as a message shows it: a long name keeps its start and end around
@@ -28,7 +29,11 @@ std::string shownName(std::string_view name);
 
 // Whether `name` holds a NUL, which would cut it short at the system, and
 // the reason given for refusing it.
-bool holdsNul(std::string_view name);
+bool holdsNul(const std::filesystem::path& name);
 inline constexpr char nulReason[] = "the name holds a NUL character";
+
+// The reason given for refusing a name that names a device wherever it
+// stands (os::isDeviceName), which happens on Windows only.
+inline constexpr char deviceReason[] = "it is a device name reserved by Windows";
 
 } // namespace varnolo

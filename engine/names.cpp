@@ -49,28 +49,28 @@ std::string lookupProblem(const std::filesystem::path& derived, const std::files
 
 } // namespace
 
-DerivedNames deriveNames(std::string_view levelFile)
+DerivedNames deriveNames(const std::filesystem::path& levelFile)
 {
-    // The characters of the name's last part, as the system reads its bytes
-    // (UTF-8 where they are UTF-8), from the last one backwards. A dot is the
-    // same one byte in every code page and in UTF-8, so the dot met is the
-    // part's last dot byte.
-    std::size_t start = levelFile.size();
-    while (start > 0 && !os::isPathSeparator(levelFile[start - 1]))
+    // The characters of the name's last part, as the system reads it, from
+    // the last one backwards. A dot is one unit of the system's name, on
+    // POSIX the same one byte in every code page and in UTF-8, so the dot
+    // met is the part's last dot.
+    const std::filesystem::path::string_type& name = levelFile.native();
+    std::size_t start = name.size();
+    while (start > 0 && !os::isPathSeparator(name[start - 1]))
         --start;
-    const std::u16string part = os::nameText(levelFile.substr(start));
+    const std::u16string part = os::nameText(os::nameBytes(os::NameView(name).substr(start)));
     std::size_t end = part.size();
     for (int examined = 0; examined < 4 && end > 0; ++examined) {
         --end;
         if (isTrailingSurrogate(part[end]) && end > 0 && isLeadingSurrogate(part[end - 1]))
             --end; // one character of two units
         if (part[end] == u'.') {
-            const std::string stem(levelFile.substr(0, levelFile.rfind('.')));
-            return {stem + ".GHS", stem + "_GHS.TXT"};
+            const std::filesystem::path stem = name.substr(0, name.rfind('.'));
+            return {std::filesystem::path(stem) += ".GHS", std::filesystem::path(stem) += "_GHS.TXT"};
         }
     }
-    const std::string name(levelFile);
-    return {name + ".GHS", name + "_GHS.TXT"};
+    return {std::filesystem::path(levelFile) += ".GHS", std::filesystem::path(levelFile) += "_GHS.TXT"};
 }
 
 bool mayNameScoreFile(os::NameView name, os::NameView scoreName)

@@ -3,24 +3,23 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
-#include <string_view>
 
 #include "engine/os_names.h"
 
 namespace varnolo {
 
 struct DerivedNames {
-    std::string scoreFile;  // the companion high-score file
-    std::string reportFile; // the suggested report name
+    std::filesystem::path scoreFile;  // the companion high-score file
+    std::filesystem::path reportFile; // the suggested report name
 };
 
 // Looks for an extension among the last four characters of `levelFile`:
 // "LEVELS.LVL" gives "LEVELS.GHS" and "LEVELS_GHS.TXT"; a name without one
 // gets ".GHS" and "_GHS.TXT" appended. A dot in a folder name is not an
 // extension. Characters are counted as os::nameText reads the name's bytes:
-// on POSIX those of UTF-8 where the name is UTF-8, else each byte one.
-DerivedNames deriveNames(std::string_view levelFile);
+// on POSIX those of UTF-8 where the name is UTF-8, else each byte one; on
+// Windows those of its wide name.
+DerivedNames deriveNames(const std::filesystem::path& levelFile);
 
 // Whether the score file's look-up (locateScoreFile) may take the entry
 // `name` for the score file named `scoreName`, both names of entries in one

@@ -63,7 +63,7 @@ bool enterFolder(const std::filesystem::path& folder)
     std::error_code error;
     std::filesystem::current_path(folder, error);
     if (error) {
-        errno = errnoOf(error);
+        errno = failedWith(error);
         return false;
     }
     // Windows keeps each drive's current directory in a variable named

@@ -5,13 +5,14 @@
 // os_file_windows.cpp), which the build chooses; every call goes through the
 // table of os_calls.h, so that a test can fail any of them. A call that fails
 // returns false, -1 or a closed file and leaves the reason in errno,
-// whatever the system's own error was.
+// whatever the system's own error was; failureReason() words it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/os_names.h"
@@ -136,7 +137,7 @@ bool sync(const File& file);
 // that keeps the lock until that handle is closed, however `file` is
 // closed meanwhile, or the process ends. Fails with EWOULDBLOCK when
 // another process (or opening of the file) holds it, and with another error
-// where the file system or the system has no such locks (Windows: ENOTSUP).
+// where the file system or the system has no such locks.
 File markInUse(const File& file);
 
 // Whether the existing file `name` in `folder` may be written. It opens the
@@ -144,15 +145,22 @@ File markInUse(const File& file);
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name);
 // A file without a name in `folder`, for reading and writing; it vanishes
 // with the process unless it is given a name. Fails where the system or the
-// file system has no such files.
+// file system has no such files. (Windows has none: there it is a hidden
+// file whose removal is pending from the start, which no other program can
+// open.)
 File createUnnamedIn(const Folder& folder);
 // Gives the unnamed file `file` the new name `name` in `folder`; fails with
 // EEXIST when the name is taken.
 bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem::path& name);
 // Creates the new file `name` in `folder` for writing; fails with EEXIST
-// when it exists. Its bytes are written as they are, line ends too.
+// when it exists. Its bytes are written as they are, line ends too. It can
+// be removed while it is open.
 File createNewIn(const Folder& folder, const std::filesystem::path& name);
 // Renames `from` to `to` in `folder`, replacing a file named `to`.
+//
+// A name that starts with a dot is hidden on POSIX; on Windows a file that
+// is created or named here under such a name is given the hidden attribute,
+// and loses it when it is renamed to one that does not start so.
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to);
 bool removeIn(const Folder& folder, const std::filesystem::path& name);
 // Opens the file `name` in `folder` for reading, without following a link
@@ -180,5 +188,11 @@ bool listFolder(const std::filesystem::path& folder, Hidden hidden,
                 const std::function<void(NameView name, FileKind kind)>& take);
 // The same for the folder held open, its hidden entries listed.
 bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take);
+
+// Why the calling thread's last call that failed did, as errno says, in the
+// messages' encoding (os_names.h): on Windows in Windows' own words, in the
+// user's language, from the system's own error where one was noted with
+// that errno.
+std::string failureReason();
 
 } // namespace varnolo::os

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "engine/os_calls.h"
 
@@ -378,6 +379,11 @@ bool closeFile(std::intptr_t native)
 constexpr Calls memoryCalls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};
 
 } // namespace
+
+std::string failureReason()
+{
+    return std::generic_category().message(errno);
+}
 
 const Calls& systemCalls()
 {

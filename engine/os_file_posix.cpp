@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -357,6 +358,11 @@ bool closeFile(std::intptr_t native)
 constexpr Calls posixCalls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};
 
 } // namespace
+
+std::string failureReason()
+{
+    return std::generic_category().message(errno);
+}
 
 const Calls& systemCalls()
 {

@@ -9,8 +9,9 @@
 // USR1, USR2, VTALRM, PROF, PIPE, XCPU, on Linux PWR, IO and STKFLT too, and
 // the real-time signals), which the main thread takes, and those of faults
 // (SEGV, BUS, ILL, FPE, TRAP, SYS, ABRT), which the thread that meets one
-// takes; on Windows INT and TERM. And a file-size limit makes writes fail
-// (so the report says why) instead of ending the program.
+// takes; on Windows the console's Ctrl+C, Ctrl+Break, close, log-off and
+// shut-down, each ending the program as Ctrl+C does. And a file-size limit
+// makes writes fail (so the report says why) instead of ending the program.
 //
 // Each system implements it in its own file (os_interrupt_posix.cpp,
 // os_interrupt_windows.cpp).
@@ -38,7 +39,7 @@ bool setUnfinishedFile(const Folder& folder, const std::filesystem::path& name);
 void clearUnfinishedFile();
 
 // Runs `step` with the interrupts held back, so that a file is created and
-// named for removal as one step.
+// named for removal, or renamed and no longer named, as one step.
 void holdingInterrupts(const std::function<void()>& step);
 
 } // namespace varnolo::os

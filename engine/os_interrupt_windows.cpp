@@ -1,38 +1,45 @@
-// The interrupt cleanup on Windows: the C runtime's INT and TERM, and the
-// unfinished file kept by its absolute path, as Windows keeps its folder.
+// The interrupt cleanup on Windows: the console's events that end a program
+// (Ctrl+C, Ctrl+Break, its window closed, the user logging off, the system
+// shutting down), each taken as Ctrl+C. Windows calls the handler on a
+// thread of its own, while the main thread goes on: a lock keeps the two
+// from creating, naming and removing the unfinished file at once, and once
+// the handler holds it, the main thread takes no such step again before the
+// process ends. The unfinished file is kept by its absolute path, as
+// Windows keeps its folder; it can be removed while it is open.
 #include "engine/os_interrupt.h"
 
 #include <array>
 #include <atomic>
-#include <csignal>
 #include <cstring>
-#include <io.h>
+#include <windows.h>
 
 namespace varnolo::os {
 
 namespace {
 
-constexpr int interrupts[] = {SIGINT, SIGTERM};
+// Written only while `armed` is false; the handler reads it only when it
+// is true.
+std::array<wchar_t, 32768> unfinished{};
+std::atomic<bool> armed{false};
+SRWLOCK steps = SRWLOCK_INIT;
 
-// Written only while `armed` is 0; the handler reads it only when it is 1.
-std::array<wchar_t, 8192> unfinished{};
-volatile std::sig_atomic_t armed = 0;
-
-// Only async-signal-safe calls: unlink, signal and raise.
-extern "C" void removeUnfinishedAndEnd(int signal)
+BOOL WINAPI removeUnfinishedAndEnd(DWORD)
 {
-    if (armed)
-        ::_wunlink(unfinished.data());
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    // Held until the process ends.
+    ::AcquireSRWLockExclusive(&steps);
+    if (armed.load())
+        ::DeleteFileW(unfinished.data());
+    // As Windows ends a program on Ctrl+C, without running the program's
+    // cleanup, which the main thread may be in the middle of.
+    ::TerminateProcess(::GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
 }
 
 } // namespace
 
 void installInterruptCleanup()
 {
-    for (int signal : interrupts)
-        std::signal(signal, removeUnfinishedAndEnd);
+    ::SetConsoleCtrlHandler(removeUnfinishedAndEnd, TRUE);
 }
 
 void takeInterruptsHere()
@@ -45,19 +52,21 @@ bool setUnfinishedFile(const Folder& folder, const std::filesystem::path& name)
     if (path.size() >= unfinished.size())
         return false;
     std::memcpy(unfinished.data(), path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    armed = 1;
+    armed.store(true);
     return true;
 }
 
 void clearUnfinishedFile()
 {
-    armed = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    armed.store(false);
 }
 
 void holdingInterrupts(const std::function<void()>& step)
 {
+    struct Hold {
+        Hold() { ::AcquireSRWLockExclusive(&steps); }
+        ~Hold() { ::ReleaseSRWLockExclusive(&steps); }
+    } hold;
     step();
 }
 

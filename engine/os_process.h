@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 #include "engine/os_file.h"
 
@@ -28,9 +29,23 @@ const File& standardOutput();
 std::FILE* keepBackStandardError();
 void restoreStandardError();
 
+// Writes `text`, in the messages' encoding (os_names.h), to standard error:
+// on Windows a console shows it as it is, a file or pipe takes it in the
+// code page, each character the code page lacks as "?"; elsewhere its bytes
+// pass as they are.
+void writeError(std::string_view text);
+
 // Whether the arguments main() is given may lack characters of the command
 // line: on Windows they are the wide command line in the ANSI code page.
 bool argumentsLoseCharacters();
+
+// The quote that the system's command shell takes around an argument that
+// holds spaces: ' in a POSIX shell, " in Windows' cmd, which takes no
+// single quotes.
+char shellQuote();
+
+// Whether "/?" asks a program for its help, as it asks Windows' own.
+bool helpOnSlashQuestionMark();
 
 // Whether a desktop for the program's windows is always there (Windows,
 // macOS), rather than named by the environment (a display server's

@@ -64,7 +64,23 @@ void restoreStandardError()
     heldError = -1;
 }
 
+void writeError(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 bool argumentsLoseCharacters()
+{
+    return false;
+}
+
+char shellQuote()
+{
+    return '\'';
+}
+
+bool helpOnSlashQuestionMark()
 {
     return false;
 }

@@ -3,6 +3,10 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+#include "engine/code_page.h"
+#include "engine/os_names.h"
 
 namespace varnolo::os {
 
@@ -35,7 +39,34 @@ std::FILE* keepBackStandardError()
 void restoreStandardError()
 {}
 
+// A console takes wide text; anything else bytes, as a C runtime's stream
+// writes them (in text mode: a line end as CR LF).
+void writeError(std::string_view text)
+{
+    const std::u16string wide = nameText(text); // messages are in the names' bytes
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (error != nullptr && error != INVALID_HANDLE_VALUE && ::GetConsoleMode(error, &mode)) {
+        DWORD written = 0;
+        ::WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    const std::string bytes = toCodePageExactly(wide);
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    std::fflush(stderr);
+}
+
 bool argumentsLoseCharacters()
+{
+    return true;
+}
+
+char shellQuote()
+{
+    return '"';
+}
+
+bool helpOnSlashQuestionMark()
 {
     return true;
 }

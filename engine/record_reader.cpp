@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "engine/file_error.h"
+#include "engine/os_names.h"
 
 namespace varnolo {
 
@@ -36,8 +37,10 @@ RecordReader::RecordReader(os::File file, std::filesystem::path path, std::strin
 
 RecordReader RecordReader::open(const std::filesystem::path& path, std::string role)
 {
-    if (holdsNul(path.string()))
+    if (holdsNul(path))
         throw FileError(fileProblem("open", role, path, nulReason));
+    if (os::isDeviceName(path))
+        throw FileError(fileProblem("open", role, path, deviceReason));
     os::File file = os::openForReading(path);
     if (!file)
         throw FileError(fileProblem("open", role, path, errno == EISDIR ? folderReason : lastErrorReason()));

@@ -100,15 +100,17 @@ ReportFile::~ReportFile()
     discard();
 }
 
-std::optional<std::string> ReportFile::open(const std::string& name)
+std::optional<std::string> ReportFile::open(const fs::path& name)
 {
     discard();
     if (name.empty())
         return "Please give the report file a name.";
     if (holdsNul(name))
-        return fileProblem("create", role, os::nativePath(name), nulReason);
+        return fileProblem("create", role, name, nulReason);
+    if (os::isDeviceName(name))
+        return fileProblem("create", role, name, deviceReason);
     Target target;
-    auto problem = resolve(os::nativePath(name), target);
+    auto problem = resolve(name, target);
     if (!problem && target.stream) {
         ownStream_ = std::move(target.stream);
         stream_ = &ownStream_;
@@ -118,7 +120,7 @@ std::optional<std::string> ReportFile::open(const std::string& name)
     if (!problem)
         problem = problemWith(target);
     if (problem)
-        return fileProblem("create", role, os::nativePath(name), *problem);
+        return fileProblem("create", role, name, *problem);
 
     name_ = name;
     folder_ = std::move(target.folder);
@@ -126,7 +128,7 @@ std::optional<std::string> ReportFile::open(const std::string& name)
     base_ = std::move(target.base);
     earlier_ = target.existing;
     if (auto reason = createTemp(temps_))
-        return fileProblem("create", role, os::nativePath(name), *reason);
+        return fileProblem("create", role, name, *reason);
     return std::nullopt;
 }
 
@@ -328,7 +330,7 @@ void ReportFile::removeDeadTemps()
     }
 }
 
-void ReportFile::openStream(const os::File& stream, std::string name)
+void ReportFile::openStream(const os::File& stream, fs::path name)
 {
     discard();
     stream_ = &stream;
@@ -359,8 +361,12 @@ void ReportFile::commit()
             fail(lastErrorReason());
         checkNoGameFile();
         // Where the report's name is free the file takes it in one step, with
-        // no rename, which an append-only folder would refuse.
-        if (os::nameUnnamedIn(temp_, folder_, base_)) {
+        // no rename, which an append-only folder would refuse. An interrupt
+        // waits for that step: on Windows the file is kept from going at its
+        // close before it takes the name.
+        bool named = false;
+        os::holdingInterrupts([&] { named = os::nameUnnamedIn(temp_, folder_, base_); });
+        if (named) {
             temp_.close();
             syncFolder();
             return;
@@ -377,9 +383,14 @@ void ReportFile::commit()
     if (!temp_.close())
         fail(lastErrorReason());
     checkNoGameFile();
-    if (!os::renameIn(folder_, tempName_, base_))
+    bool renamed = false;
+    os::holdingInterrupts([&] {
+        renamed = os::renameIn(folder_, tempName_, base_);
+        if (renamed)
+            os::clearUnfinishedFile();
+    });
+    if (!renamed)
         fail(lastErrorReason());
-    os::clearUnfinishedFile();
     tempName_.clear();
     inUse_.close();
     syncFolder();
@@ -448,7 +459,7 @@ std::string ReportFile::discard()
 
 std::string ReportFile::abandon(std::string_view reason)
 {
-    std::string message = fileProblem("write", role, os::nativePath(name_), reason);
+    std::string message = fileProblem("write", role, name_, reason);
     return message + discard();
 }
 

@@ -47,13 +47,13 @@ public:
     // it can; then the file is open. A name of one of the program's own
     // open files that is no file in a folder (/dev/stdout to a pipe) is
     // written to as openStream() writes.
-    std::optional<std::string> open(const std::string& name);
+    std::optional<std::string> open(const std::filesystem::path& name);
 
     // Sends the report to `stream`, which is already open (standard output)
     // and stays open while the report is written, in place of a file: each
     // write goes straight to it and commit() has nothing left to do.
     // Messages call it `name`.
-    void openStream(const os::File& stream, std::string name);
+    void openStream(const os::File& stream, std::filesystem::path name);
 
     bool isOpen() const { return static_cast<bool>(temp_) || stream_ != nullptr; }
 
@@ -94,7 +94,7 @@ private:
 
     ReadFiles gameFiles_;
     TempFiles temps_;
-    std::string name_;
+    std::filesystem::path name_;
     os::Folder folder_;
     std::filesystem::path shownFolder_;   // folder_ as messages name it
     std::filesystem::path base_;          // the report's name in folder_

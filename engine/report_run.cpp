@@ -26,10 +26,10 @@ struct GameFiles {
     RecordReader scores;
 };
 
-GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
+GameFiles openGameFiles(const std::filesystem::path& levelFile, const DerivedNames& names)
 {
-    RecordReader levels = RecordReader::open(os::nativePath(levelFile), "level file");
-    const std::filesystem::path scoreFile = locateScoreFile(os::nativePath(names.scoreFile));
+    RecordReader levels = RecordReader::open(levelFile, "level file");
+    const std::filesystem::path scoreFile = locateScoreFile(names.scoreFile);
     RecordReader scores =
         scoreFile.empty() ? RecordReader::absent() : RecordReader::open(scoreFile, "score file");
     return {std::move(levels), std::move(scores)};
@@ -37,7 +37,7 @@ GameFiles openGameFiles(const std::string& levelFile, const DerivedNames& names)
 
 ReadFiles readFilesOf(const GameFiles& files, const DerivedNames& names)
 {
-    ReadFiles read{{files.levels.id()}, os::nativePath(names.scoreFile)};
+    ReadFiles read{{files.levels.id()}, names.scoreFile};
     if (files.scores.isPresent())
         read.open.push_back(files.scores.id());
     return read;
@@ -174,13 +174,13 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
     return selected;
 }
 
-void writeReport(const std::string& levelFile, const DerivedNames& names, GameFiles& files,
+void writeReport(const std::filesystem::path& levelFile, const DerivedNames& names, GameFiles& files,
                  const Module1& module, Platform& platform, ReportFile& report)
 {
     RunBuffers& buffers = runBuffers();
     ReportText text(report, buffers.text.get());
     std::string part;
-    appendHeader(part, levelFile, names.scoreFile);
+    appendHeader(part, os::nameInCodePage(levelFile), os::nameInCodePage(names.scoreFile));
     text.add(part);
 
     const std::uint64_t length = files.levels.measure();
@@ -203,7 +203,7 @@ ReportRun::ReportRun(Platform& platform, RunWindows& windows)
     , windows_(windows)
 {}
 
-std::optional<std::string> ReportRun::run(const std::string& levelFile)
+std::optional<std::string> ReportRun::run(const std::filesystem::path& levelFile)
 {
     const DerivedNames names = deriveNames(levelFile);
     std::optional<GameFiles> files;
@@ -219,7 +219,7 @@ std::optional<std::string> ReportRun::run(const std::string& levelFile)
         return std::nullopt;
     }
 
-    platform_.setClipboardText(names.reportFile);
+    platform_.setClipboardName(names.reportFile);
     ReportFile report(readFilesOf(*files, names));
     windows_.askReportFile(report);
     if (!report.isOpen()) {

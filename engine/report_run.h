@@ -7,11 +7,12 @@
 //
 // Platform is implemented on Qt in app/ (clipboard, clock, messages, ending
 // the program); RunWindows in windows/ (the main window and the run's two
-// dialogs). Error messages handed to Platform are UTF-8; on Windows they
-// are in the ANSI code page, as the names in them are.
+// dialogs). Error messages handed to Platform are UTF-8, the names in them
+// as os::nameBytes gives them (on POSIX a name's bytes as they are).
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -24,7 +25,8 @@ namespace varnolo {
 class Platform {
 public:
     virtual ~Platform() = default;
-    virtual void setClipboardText(const std::string& text) = 0;
+    // Puts the file name `name` on the clipboard.
+    virtual void setClipboardName(const std::filesystem::path& name) = 0;
     // The current local date and time, as the report's footer prints it.
     virtual std::string dateTimeText() = 0;
     virtual void showError(const std::string& message) = 0;
@@ -64,7 +66,7 @@ public:
     // from the current folder). When a game file cannot be opened, or the
     // score file cannot be looked for, returns why and leaves everything as
     // it was; otherwise ends the program.
-    std::optional<std::string> run(const std::string& levelFile);
+    std::optional<std::string> run(const std::filesystem::path& levelFile);
 
 private:
     Platform& platform_;

@@ -18,8 +18,20 @@ endif()
 #   desktop entry, and POSIX signals held back in Qt's threads.
 set(left_out "*scale*:WaylandOnly.*:EndToEnd.ARefusedReportNameThenAGoodOne")
 string(APPEND left_out ":EndToEnd.TheWindowsClassIsTheOneItsDesktopEntryNames:EndToEnd.TheMainThreadTakesTheInterrupts")
+# Wine's desktop belongs to the prefix's Wine server and shows its windows
+# on the X display of the program that started it: one that tests or the
+# test discovery started without a display keeps every later window off
+# Xvfb. The test, which runs alone, starts with a server of its own.
+set(fresh_server "")
+if(VARNOLO_WINESERVER)
+  # One command a line: a semicolon would split the CMake list.
+  set(fresh_server sh -c "export WINEPREFIX='${VARNOLO_WINEPREFIX}'
+'${VARNOLO_WINESERVER}' -k 2>/dev/null
+'${VARNOLO_WINESERVER}' -w
+exec \"$@\"" fresh-wine-server)
+endif()
 add_test(NAME EndToEnd
-         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${VARNOLO_HOST_E2E_TESTS}
+         COMMAND ${fresh_server} ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${VARNOLO_HOST_E2E_TESTS}
                  --gtest_filter=-${left_out})
 set_tests_properties(EndToEnd PROPERTIES
   TIMEOUT 300 RUN_SERIAL TRUE

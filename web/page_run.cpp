@@ -43,7 +43,7 @@ EM_JS(char16_t*, pageDateTime, (), {
 class PagePlatform : public Platform {
 public:
     // The page's suggestion button asks the engine for the name itself.
-    void setClipboardText(const std::string&) override {}
+    void setClipboardName(const std::filesystem::path&) override {}
     // In the game's code page, as the programs write it.
     std::string dateTimeText() override
     {
@@ -151,13 +151,13 @@ EMSCRIPTEN_KEEPALIVE const char* varnolo_initial_values()
 // The score file's name derived from the level file's name.
 EMSCRIPTEN_KEEPALIVE const char* varnolo_score_name(const char* levelFile)
 {
-    return keep(deriveNames(levelFile).scoreFile);
+    return keep(os::nameBytes(deriveNames(levelFile).scoreFile));
 }
 
 // The suggested report name.
 EMSCRIPTEN_KEEPALIVE const char* varnolo_report_name(const char* levelFile)
 {
-    return keep(deriveNames(levelFile).reportFile);
+    return keep(os::nameBytes(deriveNames(levelFile).reportFile));
 }
 
 // The name of the score file the run reads with `levelFile`, by the
@@ -166,8 +166,7 @@ EMSCRIPTEN_KEEPALIVE const char* varnolo_report_name(const char* levelFile)
 EMSCRIPTEN_KEEPALIVE const char* varnolo_located_score(const char* levelFile)
 {
     try {
-        return keep(
-            os::nameBytes(locateScoreFile(os::nativePath(deriveNames(levelFile).scoreFile)).filename()));
+        return keep(os::nameBytes(locateScoreFile(deriveNames(levelFile).scoreFile).filename()));
     } catch (const FileError&) {
         return keep({});
     }

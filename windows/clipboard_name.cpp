@@ -12,9 +12,8 @@ const QString bytesType = QStringLiteral("application/x-varnolo-name-bytes");
 
 } // namespace
 
-void putNameOnClipboard(const std::string& name)
+void putNameOnClipboard(const QByteArray& bytes)
 {
-    const QByteArray bytes = QByteArray::fromStdString(name);
     auto* data = new QMimeData;
     data->setText(readableName(bytes));
     data->setData(bytesType, bytes);

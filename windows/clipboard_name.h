@@ -3,13 +3,11 @@
 // a name that is not UTF-8 comes back from the clipboard unchanged.
 #pragma once
 
-#include <string>
-
 #include "windows/name_text.h"
 
 namespace varnolo {
 
-void putNameOnClipboard(const std::string& name);
+void putNameOnClipboard(const QByteArray& bytes);
 
 // The clipboard's text, with the bytes that came with it while that text is
 // still the one they were put there with (no bytes otherwise).

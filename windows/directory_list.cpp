@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -63,7 +62,7 @@ void DirectoryList::showFolder(const QString& root, const QByteArray& folder,
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QList<QByteArray> chain = folderChain(QFile::encodeName(root), folder);
+    const QList<QByteArray> chain = folderChain(nameBytesOfText(root), folder);
     int depth = 0;
     for (const QByteArray& step : chain) {
         auto* item = new QListWidgetItem(open, displayName(step, depth == 0), this);

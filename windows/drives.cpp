@@ -1,7 +1,6 @@
 #include "windows/drives.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -54,14 +53,14 @@ QStringList driveRoots()
 
 QString driveName(const QString& root)
 {
-    const std::u16string name = os::driveName(pathOfName(QFile::encodeName(root)));
+    const std::u16string name = os::driveName(pathOfName(nameBytesOfText(root)));
     return name.empty() ? QDir::toNativeSeparators(root) : qtText(name);
 }
 
 QByteArray driveCurrentFolder(const QString& root)
 {
-    const std::filesystem::path folder = os::driveCurrentFolder(pathOfName(QFile::encodeName(root)));
-    return folder.empty() ? QFile::encodeName(root) : nameBytesOf(folder);
+    const std::filesystem::path folder = os::driveCurrentFolder(pathOfName(nameBytesOfText(root)));
+    return folder.empty() ? nameBytesOfText(root) : nameBytesOf(folder);
 }
 
 QStringList browsableRoots(const QList<Volume>& volumes)

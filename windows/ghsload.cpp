@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,11 +31,14 @@ QString shownFolder(const QByteArray& folder)
     return QDir::toNativeSeparators(readableName(folder));
 }
 
-QString folderProblem(const QByteArray& folder, const std::error_code& error)
+// "Cannot open the folder …: `reason`." in the messages' UTF-8.
+std::string folderProblem(const QByteArray& folder, const std::string& reason)
 {
     return QStringLiteral("Cannot open the folder \"%1\": %2.")
         .arg(shownFolder(QByteArray::fromStdString(shownName(folder.toStdString()))),
-             QString::fromLocal8Bit(error.message()));
+             QString::fromUtf8(reason))
+        .toUtf8()
+        .toStdString();
 }
 
 } // namespace
@@ -129,7 +131,7 @@ void GHSLoad::showStartFolder()
     for (const QString& root : drives_)
         drvList->addItem(driveName(root), root);
     const QByteArray start = currentFolder();
-    selectDrive(driveOf(QFile::decodeName(start), drives_));
+    selectDrive(driveOf(readableName(start), drives_));
     std::error_code error;
     listing_ = readFolder(start, error);
     dirList->showFolder(drive_, start, listing_.folders);
@@ -154,7 +156,8 @@ bool GHSLoad::openFolder(const QByteArray& folder)
     if (!error)
         enterFolder(folder, error);
     if (error) {
-        platform_.showError(folderProblem(folder, error).toLocal8Bit().toStdString());
+        // The reason as the system gives it, while errno still holds it.
+        platform_.showError(folderProblem(folder, lastErrorReason()));
         return false;
     }
     listing_ = std::move(listing);
@@ -212,7 +215,7 @@ void GHSLoad::cmdNext_Click()
 {
     DesktopRunWindows windows(*this, platform_);
     ReportRun run(platform_, windows);
-    if (const auto problem = run.run(typedNameBytes(txtFilName->text(), named_).toStdString()))
+    if (const auto problem = run.run(pathOfName(typedNameBytes(txtFilName->text(), named_))))
         platform_.showError(*problem);
 }
 

@@ -47,7 +47,7 @@ void GHSSave::cmdsuggest_Click()
 // dialog stays open for another name.
 void GHSSave::cmdSave_Click()
 {
-    if (const auto problem = report_.open(typedNameBytes(txtFilName2->text(), suggested_).toStdString())) {
+    if (const auto problem = report_.open(pathOfName(typedNameBytes(txtFilName2->text(), suggested_)))) {
         platform_.showError(*problem);
         return;
     }

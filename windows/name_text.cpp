@@ -1,7 +1,5 @@
 #include "windows/name_text.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 #include "engine/os_names.h"
@@ -45,11 +43,16 @@ QByteArray nameBytesOf(const std::filesystem::path& path)
     return QByteArray::fromStdString(os::nameBytes(os::NameView(generic)));
 }
 
+QByteArray nameBytesOfText(const QString& text)
+{
+    return text.toUtf8();
+}
+
 QByteArray typedNameBytes(const QString& shown, const ListedName& picked)
 {
     if (!picked.bytes.isEmpty() && shown == picked.text)
         return picked.bytes;
-    return QFile::encodeName(shown);
+    return nameBytesOfText(shown);
 }
 
 } // namespace varnolo

@@ -53,10 +53,11 @@ void expectOver(const ShownBox& box, const QWidget& window)
     EXPECT_EQ(box.font.pointSizeF(), windows.pointSizeF());
 }
 
-// In the bytes the Platform takes: UTF-8, on Windows the ANSI code page.
-const QString messageText =
-    QString::fromUtf8("Cannot open the level file \"Liste \xC3\xA0 lire.lvl\": No such file or directory.");
-const std::string message = messageText.toLocal8Bit().toStdString();
+// In the bytes the Platform takes: UTF-8, with characters of Windows' ANSI
+// code page and beyond it.
+const QString messageText = QString::fromUtf8(
+    "Cannot open the level file \"Liste \xC3\xA0 lire \xC5\x82\xC4\x85ka.lvl\": No such file or directory.");
+const std::string message = messageText.toUtf8().toStdString();
 
 TEST(ErrorBox, ShowsOverTheMainWindowInTheWindowsFont)
 {

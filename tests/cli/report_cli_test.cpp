@@ -15,7 +15,9 @@
 #include <ostream>
 #include <regex>
 #include <utility>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,11 +28,17 @@
 #include "support/game_records.h"
 #include "support/process_files.h"
 #include "support/refused_calls.h"
+#include "support/system_words.h"
 #include "support/temp_folder.h"
 #include "support/wait_until.h"
+#ifdef _WIN32
+#include "support/console_session.h"
+#endif
 
 namespace varnolo {
 namespace {
+
+namespace fs = std::filesystem;
 
 using testing::Level;
 using testing::Score;
@@ -268,8 +276,10 @@ TEST_P(BadCommandLines, EndWithTheirStatusAndWriteNothing)
 {
     TempDir dir;
     writeGame(dir);
-#ifndef _WIN32 // Windows programs make no symbolic links without special rights
-    std::filesystem::create_symlink(dir / "LEVELS.LVL", dir / "link.txt");
+#ifdef _WIN32 // Windows programs make no symbolic links without special rights; hard links they do
+    fs::create_hard_link(dir / "LEVELS.GHS", dir / "hard.txt");
+#else
+    fs::create_symlink(dir / "LEVELS.LVL", dir / "link.txt");
 #endif
     const auto before = dir.names();
 
@@ -298,7 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unknown difficulty 'tricky' (use unrated, kids, easy, medium, hard or deadly)."},
         BadCase{{"--and", "--or", "LEVELS.LVL"}, 2, "--and and --or cannot be given together."},
         BadCase{{"--short", "--long", "LEVELS.LVL"}, 2, "--long and --short cannot be given together."},
-        BadCase{{"MISSING.LVL"}, 1, "Cannot open the level file \"MISSING.LVL\": No such file or directory."},
+        // In Windows' own words on Windows.
+        BadCase{{"MISSING.LVL"},
+                1,
+                "Cannot open the level file \"MISSING.LVL\": " +
+                    testing::systemWords(testing::SystemError::FileNotFound) + "."},
         BadCase{{"-o", "LEVELS.GHS", "LEVELS.LVL"},
                 1,
                 "Cannot create the report file \"LEVELS.GHS\": it is one of the game files being read."},
@@ -322,12 +336,113 @@ INSTANTIATE_TEST_SUITE_P(
             {"-o", "ALONE.GHS", "ALONE.LVL"},
             1,
             "Cannot create the report file \"ALONE.GHS\": it is the name of the level file's score file."},
+#ifdef _WIN32
+        // Standard error is a pipe here, not a console: messages reach it in
+        // the ANSI code page, a character it lacks as "?" (a console shows
+        // them: ConsoleMessages).
+        BadCase{{"--author", "\u4E2D", "LEVELS.LVL"},
+                2,
+                "The character '?' in --author cannot be written in the game files' code page."},
+        BadCase{{"--initials", "A\U0001F600", "LEVELS.LVL"},
+                2,
+                "The character '\?\?' in --initials cannot be written in the game files' code page."},
+        // The nine numbers' texts are read from the wide command line too.
+        BadCase{{"--m-ge=\u0663", "LEVELS.LVL"},
+                2,
+                "The character '?' in --m-ge cannot be written in the game files' code page."},
+        BadCase{{"--ms-le", "1\uFF15", "LEVELS.LVL"},
+                2,
+                "The character '?' in --ms-le cannot be written in the game files' code page."},
+        BadCase{{"--m-le", "\u4E2D", "LEVELS.LVL"},
+                2,
+                "The character '?' in --m-le cannot be written in the game files' code page."},
+        // The C1 controls, which the code page's bytes 0x80 to 0x9F do not
+        // stand for.
+        BadCase{{"--author", "\u0080", "LEVELS.LVL"},
+                2,
+                "The character '?' in --author cannot be written in the game files' code page."},
+        BadCase{{"--initials", "\u009F", "LEVELS.LVL"},
+                2,
+                "The character '?' in --initials cannot be written in the game files' code page."},
+        // Every other spelling that Windows reads as the score file's name.
+        BadCase{
+            {"-o", "ALONE.GHS.", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.GHS.\": it is the name of the level file's score file."},
+        BadCase{
+            {"-o", "ALONE.GHS ", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.GHS \": it is the name of the level file's score file."},
+        BadCase{
+            {"-o", "alone.ghs", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"alone.ghs\": it is the name of the level file's score file."},
+        BadCase{
+            {"-o", "ALONE.Ghs..", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.Ghs..\": it is the name of the level file's score file."},
+        BadCase{{"-o", "./Alone.ghs . .", "ALONE.LVL"},
+                1,
+                "Cannot create the report file \"./Alone.ghs . .\": it is the name of the level file's score "
+                "file."},
+        // An NTFS stream of the score file, its own or another.
+        BadCase{
+            {"-o", "ALONE.GHS::$DATA", "ALONE.LVL"},
+            1,
+            "Cannot create the report file \"ALONE.GHS::$DATA\": it is the name of the level file's score "
+            "file."},
+        BadCase{{"-o", "alone.ghs:notes", "ALONE.LVL"},
+                1,
+                "Cannot create the report file \"alone.ghs:notes\": it is the name of the level file's score "
+                "file."},
+        // Where the score file is there, every name of it: another spelling, a
+        // hard link.
+        BadCase{{"-o", "levels.ghs.", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"levels.ghs.\": it is one of the game files being read."},
+        BadCase{{"-o", "hard.txt", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"hard.txt\": it is one of the game files being read."},
+        // The names of devices, in every folder.
+        BadCase{{"-o", "NUL", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"NUL\": it is a device name reserved by Windows."},
+        BadCase{{"-o", "nul.txt", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"nul.txt\": it is a device name reserved by Windows."},
+        BadCase{{"-o", "CON .TXT", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"CON .TXT\": it is a device name reserved by Windows."},
+        BadCase{{"-o", "sub/Aux.", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"sub/Aux.\": it is a device name reserved by Windows."},
+        BadCase{
+            {"-o", "com1.report.txt", "LEVELS.LVL"},
+            1,
+            "Cannot create the report file \"com1.report.txt\": it is a device name reserved by Windows."},
+        BadCase{{"-o", "LPT9", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"LPT9\": it is a device name reserved by Windows."},
+        BadCase{{"-o", "prn:", "LEVELS.LVL"},
+                1,
+                "Cannot create the report file \"prn:\": it is a device name reserved by Windows."},
+        BadCase{{"CON"}, 1, "Cannot open the level file \"CON\": it is a device name reserved by Windows."},
+        BadCase{{"nul.lvl"},
+                1,
+                "Cannot open the level file \"nul.lvl\": it is a device name reserved by Windows."}
+#else
         BadCase{{"--author", "\u4E2D", "LEVELS.LVL"},
                 2,
                 "The character '\u4E2D' in --author cannot be written in the game files' code page."},
         BadCase{{"--initials", "A\U0001F600", "LEVELS.LVL"},
                 2,
                 "The character '\U0001F600' in --initials cannot be written in the game files' code page."},
+        BadCase{{"--m-ge=\u0663", "LEVELS.LVL"},
+                2,
+                "The character '\u0663' in --m-ge cannot be written in the game files' code page."},
+        BadCase{{"--ms-le", "1\uFF15", "LEVELS.LVL"},
+                2,
+                "The character '\uFF15' in --ms-le cannot be written in the game files' code page."},
         // The C1 controls, which the code page's bytes 0x80 to 0x9F do not
         // stand for.
         BadCase{{"--author", "\u0080", "LEVELS.LVL"},
@@ -338,7 +453,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "The character '\u009F' in --initials cannot be written in the game files' code page."},
         BadCase{{"--m-le", "\u4E2D", "LEVELS.LVL"},
                 2,
-                "The character '\u4E2D' in --m-le cannot be written in the game files' code page."}));
+                "The character '\u4E2D' in --m-le cannot be written in the game files' code page."}
+#endif
+        ));
 
 #ifndef _WIN32 // a POSIX shell, /dev/full
 // A name that is not UTF-8 reaches the engine, the report's name and its
@@ -378,7 +495,8 @@ TEST(ReportCommandLine, TextNotInTheLocalesEncodingIsAUsageError)
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     EXPECT_TRUE(
-        dir.read("errors.txt").starts_with("varnolo-report: The value of --author is not text in the locale's encoding.\n"))
+        dir.read("errors.txt")
+            .starts_with("varnolo-report: The value of --author is not text in the locale's encoding.\n"))
         << dir.read("errors.txt");
     EXPECT_FALSE(std::filesystem::exists(dir / "LEVELS_GHS.TXT"));
 }
@@ -577,6 +695,156 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 #endif
 
+#ifdef _WIN32
+// A name beyond the ANSI code page beside the one that Windows' best fit
+// makes of it ("łąka" and "laka"): the level file, the report and the score
+// file are the ones named.
+TEST(ReportCommandLine, NamesBeyondTheCodePageNameTheirOwnFiles)
+{
+    TempDir dir;
+    const fs::path real(u8"\u0142\u0105ka");
+    fs::create_directory(dir / real);
+    fs::create_directory(dir / "laka");
+    dir.write(real / "L.LVL", testing::levelFile({{"Real", "X", 2}}));
+    dir.write(real / "L.GHS", testing::scoreFile({{12, 34, "RE"}}));
+    dir.write(fs::path("laka") / "L.LVL", testing::levelFile({{"Lookalike", "X", 2}}));
+    const Result result = runProgram(dir, {"-o", "\u0142\u0105ka/r.txt", "\u0142\u0105ka/L.LVL"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string report = dir.read(real / "r.txt");
+    EXPECT_NE(report.find("Real"), std::string::npos) << report;
+    EXPECT_NE(report.find("   12   34 RE"), std::string::npos) << report;
+    EXPECT_EQ(testing::namesIn(dir / "laka"), std::vector<std::string>{"L.LVL"});
+}
+
+// The report's header names the files in the game's code page: a character
+// it has as its byte, one it lacks as "?".
+TEST(ReportCommandLine, TheHeaderNamesTheFilesInTheCodePage)
+{
+    TempDir dir;
+    dir.write(fs::path(u8"\u00E9t\u00E9\u4E2D.LVL"), testing::levelFile({{"Only", "X", 2}}));
+    const Result result = runProgram(dir, {"--short", "-o", "r.txt", "\u00E9t\u00E9\u4E2D.LVL"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(
+        dir.read("r.txt").starts_with("File names:  \xE9t\xE9?.LVL  &  \xE9t\xE9?.GHS\r\n\r\n     1.\r\n"))
+        << dir.read("r.txt");
+}
+
+// The short name that Windows gives a long one (8.3) is the same file.
+TEST(ReportCommandLine, TheScoreFilesShortNameIsRefused)
+{
+    TempDir dir;
+    dir.write("LongerLevelName.LVL", testing::levelFile({{"Only", "X", 2}}));
+    dir.write("LongerLevelName.GHS", testing::scoreFile({{1, 2, "AB"}}));
+    wchar_t shortName[MAX_PATH];
+    const DWORD length = ::GetShortPathNameW((dir / "LongerLevelName.GHS").c_str(), shortName,
+                                             static_cast<DWORD>(std::size(shortName)));
+    if (length == 0 || length >= std::size(shortName))
+        GTEST_SKIP() << "no short names here";
+    const std::string name = fs::path(shortName).filename().string();
+    if (name == "LongerLevelName.GHS")
+        GTEST_SKIP() << "no short names here";
+    const auto before = dir.names();
+    const Result result = runProgram(dir, {"-o", name, "LongerLevelName.LVL"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "varnolo-report: Cannot create the report file \"" + name +
+                              "\": it is one of the game files being read.\n");
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("LongerLevelName.GHS"), testing::scoreFile({{1, 2, "AB"}}));
+}
+
+// "/?" asks for the help, as with Windows' own programs.
+TEST(ReportCommandLine, SlashQuestionMarkShowsTheHelp)
+{
+    TempDir dir;
+    Result result = runProgram(dir, {"/?"});
+    std::erase(result.out, '\r');
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("Usage: varnolo-report [options] LEVEL-FILE\n")) << result.out;
+    EXPECT_EQ(result.err, "");
+}
+
+// Programs started in a console of the test's own, whose text it reads back.
+class ConsoleRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!console)
+            GTEST_SKIP() << "no pseudo console here";
+    }
+    testing::ConsoleSession console;
+};
+
+struct ConsoleCase {
+    std::vector<std::wstring> arguments;
+    int status;
+    std::wstring message;
+};
+
+void PrintTo(const ConsoleCase& row, std::ostream* os)
+{
+    for (const std::wstring& argument : row.arguments)
+        *os << " '" << QString::fromStdWString(argument).toStdString() << "'";
+}
+
+class ConsoleMessages : public ConsoleRun, public ::testing::WithParamInterface<ConsoleCase> {};
+
+// A console shows each message with the characters of the names and values
+// given, the code page's and others.
+TEST_P(ConsoleMessages, ShowTheNamesAndCharactersGiven)
+{
+    TempDir dir;
+    writeGame(dir);
+    ASSERT_TRUE(console.start(VARNOLO_REPORT_PROGRAM, GetParam().arguments, dir.path()));
+    EXPECT_EQ(console.wait(60), GetParam().status);
+    const std::wstring text = console.text();
+    EXPECT_NE(text.find(L"varnolo-report: " + GetParam().message + L"\n"), std::wstring::npos)
+        << QString::fromStdWString(text).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleMessages,
+    ::testing::Values(
+        ConsoleCase{{L"\u0142\u0105ka/MISSING.LVL"},
+                    1,
+                    L"Cannot open the level file \"\u0142\u0105ka/MISSING.LVL\": " +
+                        QString::fromStdString(testing::systemWords(testing::SystemError::PathNotFound))
+                            .toStdWString() +
+                        L"."},
+        ConsoleCase{{L"\u00E9t\u00E9\u4E2D.LVL"},
+                    1,
+                    L"Cannot open the level file \"\u00E9t\u00E9\u4E2D.LVL\": " +
+                        QString::fromStdString(testing::systemWords(testing::SystemError::FileNotFound))
+                            .toStdWString() +
+                        L"."},
+        ConsoleCase{{L"--m-ge=\u0663", L"LEVELS.LVL"},
+                    2,
+                    L"The character '\u0663' in --m-ge cannot be written in the game files' code page."},
+        ConsoleCase{{L"--author", L"\u4E2D", L"LEVELS.LVL"},
+                    2,
+                    L"The character '\u4E2D' in --author cannot be written in the game files' code page."}));
+
+// Ctrl+C while the report is written leaves the folder as it was. (So do
+// Ctrl+Break and a console's close, a log-off and a shut-down, which Wine's
+// pseudo consoles do not send.)
+TEST_F(ConsoleRun, CtrlCLeavesTheFolderAsItWas)
+{
+    TempDir dir;
+    dir.write("LEVELS.LVL", ""); // ten million blank levels, all listed: some seconds of writing
+    fs::resize_file(dir / "LEVELS.LVL", std::uintmax_t{576} * 10'000'000);
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    ASSERT_TRUE(console.start(VARNOLO_REPORT_PROGRAM, {L"-o", L"report.txt", L"LEVELS.LVL"}, dir.path()));
+    // The unfinished report shows, under a hidden name of its own, once it
+    // is written.
+    ASSERT_TRUE(testing::awaitHiddenData(dir.path(), 60)) << "no report was being written";
+    ASSERT_TRUE(console.press(CTRL_C_EVENT));
+    EXPECT_EQ(console.wait(60), static_cast<long long>(STATUS_CONTROL_C_EXIT));
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
+#endif
+
 TEST(ReportCommandLine, HelpNamesEveryOption)
 {
     TempDir dir;
@@ -586,6 +854,14 @@ TEST(ReportCommandLine, HelpNamesEveryOption)
 #endif
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: varnolo-report [options] LEVEL-FILE\n")) << result.out;
+    // Its examples quote as the system's shell does: cmd takes no single
+    // quotes.
+#ifdef _WIN32
+    EXPECT_NE(result.out.find("--author \"A. Builder\" "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("'A. Builder'"), std::string::npos) << result.out;
+#else
+    EXPECT_NE(result.out.find("--author 'A. Builder' "), std::string::npos) << result.out;
+#endif
     for (const char* option : {"--author <TEXT>",
                                "--initials <TEXT>",
                                "--m-ge <N>",

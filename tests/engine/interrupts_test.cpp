@@ -2,7 +2,9 @@
 // file-size limit: the unfinished report goes, the earlier one stays. And a
 // run killed outright: a later run removes what it left, and nothing of a
 // run still writing.
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +24,9 @@
 #include "support/failing_calls.h"
 #include "support/process_files.h"
 #include "support/wait_until.h"
+#ifdef _WIN32
+#include "support/console_session.h"
+#endif
 
 namespace varnolo {
 namespace {
@@ -450,6 +455,131 @@ TEST_P(InterruptWhileCreating, WaitsUntilTheFileIsNamed)
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptWhileCreating,
                          ::testing::Values(OtherThread::StartedBeforeTaking, OtherThread::StartedAfterTaking),
                          [](const auto& info) { return ::testing::PrintToString(info.param); });
+#endif
+
+#ifdef _WIN32
+// Windows has no fork: the test program itself, started again with
+// VARNOLO_INTERRUPTED_CHILD naming a folder, is the child. Instead of
+// running its tests it writes a long report there, kept under a hidden
+// name, until it is interrupted.
+const bool interruptedChild = [] {
+    const wchar_t* folder = ::_wgetenv(L"VARNOLO_INTERRUPTED_CHILD");
+    if (!folder)
+        return false;
+    os::installInterruptCleanup();
+    os::takeInterruptsHere();
+    ReportFile report({}, TempFiles::Named);
+    if (report.open(fs::path(folder) / "report.txt"))
+        ::ExitProcess(22);
+    const std::string block(1 << 16, 'x');
+    for (int n = 0; n < 1 << 14; ++n)
+        report.write(block);
+    ::ExitProcess(23);
+}();
+
+// Ctrl+C while a report under a hidden name is written: Windows runs the
+// cleanup on a thread of its own, which removes the file that the main
+// thread holds open.
+TEST(InterruptedNamedReport, CtrlCLeavesTheFolderAsItWas)
+{
+    TempDir dir;
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    testing::ConsoleSession console;
+    if (!console)
+        GTEST_SKIP() << "no pseudo console here";
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", dir.path().c_str());
+    const bool started = console.start(self, {}, dir.path());
+    ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(testing::awaitHiddenData(dir.path(), 60)) << "no report was being written";
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename() != "report.txt") {
+            EXPECT_TRUE(::GetFileAttributesW(entry.path().c_str()) & FILE_ATTRIBUTE_HIDDEN)
+                << entry.path().filename().string();
+        }
+    }
+    ASSERT_TRUE(console.press(CTRL_C_EVENT));
+    EXPECT_EQ(console.wait(60), static_cast<long long>(STATUS_CONTROL_C_EXIT));
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
+
+// The child of the test above, started apart: it runs until it is ended
+// outright (TerminateProcess), which leaves its hidden file.
+class WindowsChild {
+public:
+    explicit WindowsChild(const fs::path& folder)
+    {
+        wchar_t self[MAX_PATH];
+        if (::GetModuleFileNameW(nullptr, self, MAX_PATH) == 0)
+            return;
+        std::wstring command = L"\"" + std::wstring(self) + L"\"";
+        ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", folder.c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION child{};
+        if (::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                             nullptr, &startup, &child)) {
+            ::CloseHandle(child.hThread);
+            process_ = child.hProcess;
+        }
+        ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", nullptr);
+    }
+    ~WindowsChild() { kill(); }
+    explicit operator bool() const { return process_ != nullptr; }
+    void kill()
+    {
+        if (!process_)
+            return;
+        ::TerminateProcess(process_, 9);
+        ::WaitForSingleObject(process_, INFINITE);
+        ::CloseHandle(process_);
+        process_ = nullptr;
+    }
+
+private:
+    HANDLE process_ = nullptr;
+};
+
+// A run removes the hidden files that runs ended outright left in its
+// folder, and not the one of a run still writing, which holds it marked in
+// use.
+TEST(UnfinishedReports, OfDeadRunsGoAndOfLiveRunsStay)
+{
+    TempDir dir;
+    dir.write(".varnolo-123456.part", ""); // a run ended outright before it wrote
+    dir.write(".varnolo-12345.part", "");  // not a name of the program's
+    const auto start = dir.names();
+    WindowsChild live(dir.path());
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(testing::awaitHiddenData(dir.path(), 60)) << "no report was being written";
+    std::vector<std::string> liveFile;
+    const auto withLive = dir.names();
+    std::set_difference(withLive.begin(), withLive.end(), start.begin(), start.end(),
+                        std::back_inserter(liveFile));
+    ASSERT_EQ(liveFile.size(), 1u);
+
+    {
+        ReportFile report({}, TempFiles::Named);
+        ASSERT_EQ(report.open(dir / "other.txt"), std::nullopt);
+        report.write("other");
+        report.commit();
+    }
+    std::vector<std::string> expected{".varnolo-12345.part", liveFile[0], "other.txt"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+
+    live.kill();
+    {
+        ReportFile report({}, TempFiles::Named);
+        ASSERT_EQ(report.open(dir / "later.txt"), std::nullopt);
+        report.commit();
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{".varnolo-12345.part", "later.txt", "other.txt"}));
+}
 #endif
 
 } // namespace

@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
+#include "support/system_words.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
@@ -15,47 +15,41 @@ namespace {
 
 using testing::FakeDesktop;
 
-// Files made and read through the C library's narrow calls.
-void writeNarrow(const std::string& name, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    ASSERT_TRUE(file) << name;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
+namespace fs = std::filesystem;
 
-std::string readNarrow(const std::string& name)
-{
-    std::string bytes;
-    if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
-        char block[4096];
-        for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
-            bytes.append(block, got);
-        std::fclose(file);
-    }
-    return bytes;
-}
+#ifdef _WIN32
+// A wide name with characters of the ANSI code page (Windows-1252 in the
+// tests' US English: an e with an acute accent, the euro sign) and one it
+// lacks: the header writes that one as "?", messages show it.
+const fs::path stem(u8"Caf\u00E9 \u20AC\u0142");
+const std::string headerStem = "Caf\xE9 \x80?";
+const std::string shownStem = "Caf\xC3\xA9 \xE2\x82\xAC\xC5\x82";
+#else
+// A name's bytes, which need not be UTF-8: they are the name.
+const fs::path stem("Caf\xE9 \x80");
+const std::string headerStem = "Caf\xE9 \x80";
+const std::string shownStem = headerStem;
+#endif
 
-// A name with bytes beyond ASCII. On Windows they are characters of the
-// system's ANSI code page, as the C library's narrow calls take them: in
-// Windows-1252 an e with an acute accent and the euro sign. Elsewhere they are
-// the name's bytes.
-const std::string stem = "Caf\xe9 \x80";
+fs::path withStem(const char* end)
+{
+    return fs::path(stem) += end;
+}
 
 TEST(NameBytes, ReachTheFileSystemUnchanged)
 {
     testing::TempDir dir;
-    testing::CurrentFolder here(dir.path());
-    writeNarrow(stem + ".lvl", testing::levelFile({{"t", "a", 2}}));
-    writeNarrow(stem + ".GHS", testing::scoreFile({{12, 34, "Duck"}}));
+    dir.write(withStem(".lvl"), testing::levelFile({{"t", "a", 2}}));
+    dir.write(withStem(".GHS"), testing::scoreFile({{12, 34, "Duck"}}));
     FakeDesktop desktop;
-    desktop.reportName = stem + "_GHS.TXT";
+    desktop.reportName = withStem("_GHS.TXT");
 
-    EXPECT_EQ(testing::runReport(dir.path(), desktop, stem + ".lvl"), std::nullopt);
-    EXPECT_EQ(desktop.clipboard, stem + "_GHS.TXT");
+    EXPECT_EQ(testing::runReport(dir.path(), desktop, withStem(".lvl")), std::nullopt);
+    EXPECT_EQ(desktop.clipboard, withStem("_GHS.TXT"));
     EXPECT_EQ(desktop.reportProblem, std::nullopt);
-    const std::string report = readNarrow(stem + "_GHS.TXT");
-    EXPECT_EQ(report.substr(0, report.find("\r\n")), "File names:  " + stem + ".lvl  &  " + stem + ".GHS");
+    const std::string report = dir.read(withStem("_GHS.TXT"));
+    EXPECT_EQ(report.substr(0, report.find("\r\n")),
+              "File names:  " + headerStem + ".lvl  &  " + headerStem + ".GHS");
     EXPECT_NE(report.find("   12   34 Duck\r\n"), std::string::npos) << report;
     EXPECT_EQ(dir.names().size(), 3u);
 }
@@ -65,12 +59,13 @@ TEST(NameBytes, AreQuotedUnchangedInMessages)
     testing::TempDir dir;
     testing::CurrentFolder here(dir.path());
     FakeDesktop desktop;
-    EXPECT_EQ(testing::runReport(dir.path(), desktop, stem + ".lvl"),
-              "Cannot open the level file \"" + stem + ".lvl\": No such file or directory.");
+    EXPECT_EQ(testing::runReport(dir.path(), desktop, withStem(".lvl")),
+              "Cannot open the level file \"" + shownStem +
+                  ".lvl\": " + testing::systemWords(testing::SystemError::FileNotFound) + ".");
 
     ReportFile report({});
-    EXPECT_EQ(report.open(stem + "/r.txt"),
-              "Cannot create the report file \"" + stem + "/r.txt\": its folder does not exist.");
+    EXPECT_EQ(report.open(withStem("/r.txt")),
+              "Cannot create the report file \"" + shownStem + "/r.txt\": its folder does not exist.");
 }
 
 TEST(CreateNew, NeverOpensAFileThatIsThere)

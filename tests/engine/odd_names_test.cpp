@@ -241,12 +241,8 @@ struct ShownCase {
 
 class ShownName : public ::testing::TestWithParam<ShownCase> {};
 
-// What stands for a cut middle: Windows' messages are in the ANSI code page.
-#ifdef _WIN32
-const std::string cut = "...";
-#else
+// What stands for a cut middle.
 const std::string cut = "\u2026";
-#endif
 
 TEST_P(ShownName, KeepsMessagesReadable)
 {

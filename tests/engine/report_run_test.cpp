@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/os_names.h"
 #include "engine/report_layout.h"
 #include "engine/report_run.h"
 #include "support/current_folder.h"
@@ -14,6 +15,7 @@
 #include "support/file_size_limit.h"
 #include "support/game_records.h"
 #include "support/row_name.h"
+#include "support/system_words.h"
 #include "support/temp_folder.h"
 
 namespace varnolo {
@@ -364,7 +366,8 @@ TEST_P(UnreadableGameFile, IsReportedBeforeAnythingHappens)
 
 const UnreadableCase unreadableCases[] = {
     {"MissingLevelFile", [](const TempDir&) {},
-     "Cannot open the level file \"LEVELS.LVL\": No such file or directory."},
+     "Cannot open the level file \"LEVELS.LVL\": " +
+         testing::systemWords(testing::SystemError::FileNotFound) + "."},
     {"LevelFileIsAFolder", [](const TempDir& dir) { std::filesystem::create_directory(dir / "LEVELS.LVL"); },
      "Cannot open the level file \"LEVELS.LVL\": it is a folder."},
 #ifndef _WIN32 // pipes and symbolic links of the POSIX kind
@@ -497,8 +500,11 @@ TEST_P(ScoreFileSpelling, IsNoReportName)
         EXPECT_TRUE(dir.read(c.reportName).starts_with("File names:  " + c.levelFile));
         return;
     }
-    EXPECT_EQ(desktop.reportProblem,
-              "Cannot create the report file \"" + c.reportName + "\": " + c.reason + ".");
+    // The message quotes the name in the messages' encoding: on Windows the
+    // UTF-8 of the name that these bytes in the ANSI code page stand for.
+    EXPECT_EQ(desktop.reportProblem, "Cannot create the report file \"" +
+                                         os::nameBytes(std::filesystem::path(c.reportName)) + "\": " + c.reason +
+                                         ".");
     EXPECT_EQ(dir.names(), before);
     for (const std::string& name : c.scoreFiles)
         EXPECT_EQ(dir.read(name), testing::scoreFile({{12, 34, "Duck"}}));

@@ -4,10 +4,10 @@
 
 namespace varnolo::testing {
 
-void FakeDesktop::setClipboardText(const std::string& text)
+void FakeDesktop::setClipboardName(const std::filesystem::path& name)
 {
     calls.push_back("clipboard");
-    clipboard = text;
+    clipboard = name;
 }
 
 std::string FakeDesktop::dateTimeText()
@@ -46,7 +46,7 @@ void FakeDesktop::askReportFile(ReportFile& report)
 }
 
 std::optional<std::string> runReport(const std::filesystem::path& folder, FakeDesktop& desktop,
-                                     const std::string& levelFile)
+                                     const std::filesystem::path& levelFile)
 {
     CurrentFolder here(folder);
     ReportRun run(desktop, desktop);

@@ -20,17 +20,17 @@ public:
         module.commit(initialFilterValues());
         return FilterAnswer::Continue;
     };
-    std::optional<std::string> reportName = "report.txt";
+    std::optional<std::filesystem::path> reportName = "report.txt";
     std::string dateTime = "1/2/2004 3:04:05 PM";
 
     // What the run did.
     std::vector<std::string> calls;
-    std::optional<std::string> clipboard;
+    std::optional<std::filesystem::path> clipboard;
     std::vector<std::string> errors;
     std::optional<int> endStatus;
     std::optional<std::string> reportProblem;
 
-    void setClipboardText(const std::string& text) override;
+    void setClipboardName(const std::filesystem::path& name) override;
     std::string dateTimeText() override;
     void showError(const std::string& message) override;
     void endProgram(int status) override;
@@ -42,6 +42,6 @@ public:
 // A report run on `levelFile` through `desktop`, with `folder` as the
 // current folder while it runs; returns what the run returns.
 std::optional<std::string> runReport(const std::filesystem::path& folder, FakeDesktop& desktop,
-                                     const std::string& levelFile);
+                                     const std::filesystem::path& levelFile);
 
 } // namespace varnolo::testing

@@ -1,9 +1,12 @@
 #include "support/temp_folder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include "support/wait_until.h"
 
 namespace varnolo::testing {
 
@@ -24,12 +27,12 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
-void TempDir::write(const std::string& name, const std::string& bytes) const
+void TempDir::write(const std::filesystem::path& name, const std::string& bytes) const
 {
     std::ofstream(path_ / name, std::ios::binary) << bytes;
 }
 
-std::string TempDir::read(const std::string& name) const
+std::string TempDir::read(const std::filesystem::path& name) const
 {
     return readFile(path_ / name);
 }
@@ -54,6 +57,22 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder)
         result.push_back(entry.path().filename().string());
     std::sort(result.begin(), result.end());
     return result;
+}
+
+bool awaitHiddenData(const std::filesystem::path& folder, int seconds)
+{
+    return waitUntil(
+        [&] {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+                std::error_code sizeError;
+                if (entry.path().filename().string().starts_with(".") && entry.file_size(sizeError) > 0 &&
+                    !sizeError)
+                    return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(seconds));
 }
 
 } // namespace varnolo::testing

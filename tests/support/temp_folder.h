@@ -16,9 +16,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+    void write(const std::filesystem::path& name, const std::string& bytes) const;
+    std::string read(const std::filesystem::path& name) const;
     // The names in the folder, sorted.
     std::vector<std::string> names() const;
 
@@ -29,5 +29,9 @@ private:
 std::string readFile(const std::filesystem::path& path);
 // The names in `folder`, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
+
+// Waits, up to `seconds`, until a file in `folder` whose name starts with a
+// dot (an unfinished report) holds data; returns whether one did.
+bool awaitHiddenData(const std::filesystem::path& folder, int seconds);
 
 } // namespace varnolo::testing

@@ -16,6 +16,7 @@
 #include "qt_printers.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"
+#include "support/system_words.h"
 #include "support/temp_folder.h"
 #include "windows/file_list.h"
 #include "windows/ghsload.h"
@@ -370,8 +371,8 @@ TEST_F(GHSLoadTest, AFolderThatCannotBeOpenedIsRefusedAndTheListsStay)
     std::filesystem::remove_all(dir / "sub");
     doubleClickFolder("sub");
     ASSERT_EQ(platform.errors.size(), 1u);
-    EXPECT_EQ(platform.errors[0],
-              "Cannot open the folder \"" + (dir / "sub").string() + "\": No such file or directory.");
+    EXPECT_EQ(platform.errors[0], "Cannot open the folder \"" + (dir / "sub").string() + "\": " +
+                                      testing::systemWords(testing::SystemError::PathNotFound) + ".");
     EXPECT_EQ(folders(), (QStringList{root(), "empty", "sub"}));
     EXPECT_EQ(std::filesystem::current_path(), dir.path());
     EXPECT_EQ(label(), "");
@@ -420,8 +421,9 @@ TEST_F(GHSLoadTest, AFolderThatListsButCannotBeEnteredIsRefused)
         doubleClickFolder("locked");
     }
     std::filesystem::permissions(dir / "locked", perms::owner_all);
-    EXPECT_EQ(platform.errors, (std::vector<std::string>{"Cannot open the folder \"" + (dir / "locked").string() +
-                                                         "\": Permission denied."}));
+    EXPECT_EQ(platform.errors,
+              (std::vector<std::string>{"Cannot open the folder \"" + (dir / "locked").string() +
+                                        "\": Permission denied."}));
     EXPECT_EQ(folders(), (QStringList{root(), "empty", "locked", "sub"}));
     EXPECT_EQ(files(), (QStringList{"LaserTank.lvl", "LEVELS.LVL", "notes.txt", "README"}));
     EXPECT_EQ(std::filesystem::current_path(), dir.path());
@@ -442,7 +444,7 @@ TEST_F(GHSLoadTest, ADriveThatCannotBeOpenedIsRefusedAndTheListsStay)
 
 struct RefusedName {
     const char* typed;
-    const char* message;
+    std::string message;
 };
 
 void PrintTo(const RefusedName& row, std::ostream* out)
@@ -468,12 +470,13 @@ TEST_P(GHSLoadNext, ANameThatIsNoLevelFileIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GHSLoadNext,
-    ::testing::Values(
-        RefusedName{"(Select file below)",
-                    "Cannot open the level file \"(Select file below)\": No such file or directory."},
-        RefusedName{"sub", "Cannot open the level file \"sub\": it is a folder."},
-        RefusedName{"missing.lvl",
-                    "Cannot open the level file \"missing.lvl\": No such file or directory."}));
+    ::testing::Values(RefusedName{"(Select file below)",
+                                  "Cannot open the level file \"(Select file below)\": " +
+                                      testing::systemWords(testing::SystemError::FileNotFound) + "."},
+                      RefusedName{"sub", "Cannot open the level file \"sub\": it is a folder."},
+                      RefusedName{"missing.lvl",
+                                  "Cannot open the level file \"missing.lvl\": " +
+                                      testing::systemWords(testing::SystemError::FileNotFound) + "."}));
 
 TEST_F(GHSLoadTest, CancelAndTheCloseBoxEndTheProgram)
 {

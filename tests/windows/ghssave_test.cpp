@@ -104,7 +104,7 @@ TEST_F(GHSSaveTest, SuggestionButtonPutsTheClipboardsTextInTheBox)
         std::optional<QString> clipboard;
         QString box;
     } cases[] = {
-        {"the run's suggestion", QString::fromStdString(deriveNames("LEVELS.LVL").reportFile),
+        {"the run's suggestion", QString::fromStdString(deriveNames("LEVELS.LVL").reportFile.string()),
          "LEVELS_GHS.TXT"},
         {"other text", "../Other folder/my list.txt", "../Other folder/my list.txt"},
         {"no text", std::nullopt, ""},

@@ -1,10 +1,12 @@
 // Names that are not valid UTF-8 (an old code page's "\xE9t\xE9.lvl", a
-// bare "\xFF") open the very file or folder the lists show, and the report
-// and its suggested name carry their bytes.
+// bare "\xFF"), and on Windows names beyond its ANSI code page ("łąka"
+// beside "laka"), open the very file or folder the lists show, and the
+// report and its suggested name carry them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,13 +55,13 @@ public:
     void endProgram(int status) override { endStatus = status; }
 };
 
-// Every file under `folder` with its bytes, by its path's bytes.
+// Every file under `folder` with its bytes, by its path from there.
 std::map<std::string, std::string> contents(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = testing::readFile(entry.path());
+            files[fs::relative(entry.path(), folder).generic_string()] = testing::readFile(entry.path());
     return files;
 }
 
@@ -94,18 +96,23 @@ void answerDialogs(QTimer& timer)
 }
 
 #ifdef _WIN32
-// Windows' narrow names are in the ANSI code page (Windows-1252 in the
-// tests' US English), also where their bytes would read as UTF-8.
-TEST(ReadableName, ShowsNamesInTheAnsiCodePage)
+// Windows' wide names are held as their UTF-8, a lone surrogate as its own
+// three bytes; bytes that are no UTF-8 read in the ANSI code page
+// (Windows-1252 in the tests' US English), as Windows' narrow calls read
+// them.
+TEST(ReadableName, ShowsTheWideNamesOfTheirUtf8)
 {
     const struct {
         QByteArray bytes;
         QString text;
     } cases[] = {
+        {"\xC3\xA9t\xC3\xA9.lvl", u"été.lvl"_qs},
+        {"\xC5\x82\xC4\x85ka", u"łąka"_qs},
+        {"\xE4\xB8\xAD.lvl", u"中.lvl"_qs},
+        {"a\xED\xA0\x80.lvl", u"a"_qs + QChar(0xD800) + u".lvl"_qs},
         {"\xE9t\xE9.lvl", u"été.lvl"_qs},
         {"\x80 \x9C", u"€ œ"_qs},
-        {"\xC3\xA9t\xC3\xA9.lvl", u"Ã©tÃ©.lvl"_qs},
-        {"C:/j\xF6rg/\xE9t\xE9", u"C:/jörg/été"_qs},
+        {"C:/j\xC3\xB6rg/\xE9t\xE9", u"C:/jörg/été"_qs},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readableName(c.bytes), c.text) << c.bytes.toHex(' ').toStdString();
@@ -140,14 +147,13 @@ TEST(ReadFolder, KeepsEachNamesBytesBesideItsText)
 {
     TempDir dir;
     for (const char* name : {"\xE9t\xE9.lvl", "\xEF\xBF\xBD.lvl", "\xFF.lvl"})
-        dir.write(name, "x");
-    fs::create_directory(dir / "\xE9t\xE9");
+        dir.write(pathOfName(name), "x");
+    fs::create_directory(dir / pathOfName("\xE9t\xE9"));
 
     std::error_code error;
     const FolderListing listing = readFolder(QByteArray::fromStdString(dir.path().string()), error);
     ASSERT_FALSE(error);
     ASSERT_EQ(listing.folders.size(), 1);
-    EXPECT_EQ(listing.folders[0].bytes, "\xE9t\xE9");
     EXPECT_EQ(listing.folders[0].text, u"été"_qs);
     QList<QByteArray> bytes;
     QStringList texts;
@@ -155,15 +161,18 @@ TEST(ReadFolder, KeepsEachNamesBytesBesideItsText)
         bytes.append(file.bytes);
         texts.append(file.text);
     }
-#ifdef _WIN32 // all three in the ANSI code page
-    EXPECT_EQ(bytes, (QList<QByteArray>{"\xE9t\xE9.lvl", "\xEF\xBF\xBD.lvl", "\xFF.lvl"}));
-    EXPECT_EQ(texts, (QStringList{u"été.lvl"_qs, u"ï¿½.lvl"_qs, u"ÿ.lvl"_qs}));
+#ifdef _WIN32 // the wide names' UTF-8
+    EXPECT_EQ(listing.folders[0].bytes, "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(bytes, (QList<QByteArray>{"\xC3\xA9t\xC3\xA9.lvl", "\xC3\xBF.lvl", "\xEF\xBF\xBD.lvl"}));
 #else
+    EXPECT_EQ(listing.folders[0].bytes, "\xE9t\xE9");
     EXPECT_EQ(bytes, (QList<QByteArray>{"\xE9t\xE9.lvl", "\xFF.lvl", "\xEF\xBF\xBD.lvl"}));
-    EXPECT_EQ(texts, (QStringList{u"été.lvl"_qs, u"ÿ.lvl"_qs, u"\uFFFD.lvl"_qs}));
 #endif
+    EXPECT_EQ(texts, (QStringList{u"été.lvl"_qs, u"ÿ.lvl"_qs, u"\uFFFD.lvl"_qs}));
 }
 
+// The paths' bytes are the windows' (os::nameBytes): on Windows UTF-8 or,
+// where they are no UTF-8, the ANSI code page's.
 struct RoadCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files; // path, bytes
@@ -200,7 +209,16 @@ const RoadCase roadCases[] = {
      "\xFF_GHS.TXT",
      "File names:  \xFF.lvl  &  \xFF.GHS",
      "Invalid byte"},
-#ifndef _WIN32 // UTF-8 names beside the old code page's are Linux's; Windows' are all ANSI
+    {"folder beyond the code page beside the name its best fit would give",
+     {{"\xC5\x82\xC4\x85ka/L.LVL", oneLevel("Real")}, {"laka/L.LVL", oneLevel("Lookalike")}},
+     "",
+     "łąka",
+     "L.LVL",
+     "",
+     "\xC5\x82\xC4\x85ka/L_GHS.TXT",
+     "File names:  L.LVL  &  L.GHS",
+     "Real"},
+#ifndef _WIN32 // UTF-8 names beside the old code page's are Linux's; Windows' are all wide
     {"invalid byte beside a real U+FFFD, the real one picked",
      {{"\xFF.lvl", oneLevel("Invalid byte")}, {"\xEF\xBF\xBD.lvl", oneLevel("Replacement")}},
      "",
@@ -254,11 +272,11 @@ TEST_P(NameRoad, NextReadsThePickedFileAndTheReportCarriesItsName)
     const RoadCase& c = GetParam();
     TempDir dir;
     for (const auto& [path, bytes] : c.files) {
-        fs::create_directories((dir / path).parent_path());
-        dir.write(path, bytes);
+        fs::create_directories((dir / pathOfName(path.c_str())).parent_path());
+        dir.write(pathOfName(path.c_str()), bytes);
     }
     const auto before = contents(dir.path());
-    CurrentFolder here(dir / c.start);
+    CurrentFolder here(dir / pathOfName(c.start));
     ClipboardPlatform platform;
     GHSLoad window(platform, {QString::fromStdString(dir.path().string())});
     window.show();
@@ -270,9 +288,11 @@ TEST_P(NameRoad, NextReadsThePickedFileAndTheReportCarriesItsName)
         ASSERT_EQ(items.size(), 1);
         folders->setCurrentItem(items[0]);
         emit folders->itemDoubleClicked(items[0]);
-        EXPECT_EQ(fs::current_path(), (dir / c.start / c.report).parent_path());
-        EXPECT_EQ(control<QLabel>(window, "lblDirs")->text(),
-                  QString::fromStdString(dir.path().string()) + u'/' + QString::fromUtf8(c.folder));
+        EXPECT_EQ(fs::current_path(),
+                  (dir / pathOfName(c.start) / pathOfName(c.report.c_str())).parent_path());
+        EXPECT_EQ(control<QLabel>(window, "lblDirs")->accessibleName(),
+                  QDir::toNativeSeparators(QString::fromStdString(dir.path().string()) + u'/' +
+                                           QString::fromUtf8(c.folder)));
     }
     if (*c.pick) {
         auto* files = control<FileList>(window, "filList");
@@ -292,7 +312,7 @@ TEST_P(NameRoad, NextReadsThePickedFileAndTheReportCarriesItsName)
     EXPECT_EQ(platform.errors, std::vector<std::string>{});
     EXPECT_EQ(platform.endStatus, 0);
     auto after = contents(dir.path());
-    const std::string reportPath = (fs::path(c.start) / c.report).string();
+    const std::string reportPath = (pathOfName(c.start) / pathOfName(c.report.c_str())).generic_string();
     ASSERT_EQ(after.count(reportPath), 1u) << "no report " << reportPath;
     const std::string report = after[reportPath];
     after.erase(reportPath);
@@ -320,8 +340,8 @@ void whileAsking(GHSSave& dialog, const std::function<void()>& steps)
 TEST(SuggestedName, KeepsItsBytesUntilTheBoxOrTheClipboardSaysOtherwise)
 {
 #ifdef _WIN32
-    // The folder's names read as UTF-8 there, and the readable text names
-    // the same file as the ANSI bytes.
+    // The wide names' bytes are their UTF-8 there: the readable text names
+    // the same file.
     const std::string suggested = "\xC3\xA9t\xC3\xA9_GHS.TXT";
     const std::string byHand = suggested;
 #else
@@ -345,7 +365,7 @@ TEST(SuggestedName, KeepsItsBytesUntilTheBoxOrTheClipboardSaysOtherwise)
         TempDir dir;
         CurrentFolder here(dir.path());
         ClipboardPlatform platform;
-        platform.setClipboardText("\xE9t\xE9_GHS.TXT");
+        platform.setClipboardName(pathOfName("\xE9t\xE9_GHS.TXT"));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), u"été_GHS.TXT"_qs);
         if (*c.replacedBy)
             QGuiApplication::clipboard()->setText(QString::fromUtf8(c.replacedBy));
