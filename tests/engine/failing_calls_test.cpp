@@ -291,7 +291,7 @@ TEST_P(EveryCallFailed, ReportReachesTheDiskBeforeItsName)
     ASSERT_LT(lastWrite, made.size());
     ASSERT_LT(named, made.size());
     EXPECT_LT(synced, named) << "no sync between the last write and the first name";
-    EXPECT_LT(lastNamed, first({"syncFolder"}, lastNamed)) << "no sync of the folder after the name";
+    EXPECT_LT(first({"syncFolder"}, lastNamed), made.size()) << "no sync of the folder after the name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commits, EveryCallFailed,

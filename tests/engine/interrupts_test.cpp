@@ -375,6 +375,8 @@ TEST_F(RunFixture, RemovesTheUnfinishedReportsOfDeadRunsOnly)
     ASSERT_EQ(deadFile.size(), 1u);
     dead.kill();
     ASSERT_EQ(dir.names(), withDead) << "nothing is left of the killed run";
+    // One that no process marks, whose digits are the ends of their range.
+    dir.write(".varnolo-900009.part", "");
 
     UnfinishedRun live(dir, "live.txt");
     const auto liveFile = namesAdded(withDead, dir.names());

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,17 @@ TEST(CreateNew, NeverOpensAFileThatIsThere)
     EXPECT_EQ(os::writeSome(file, "a\r\nb\n", 5), 5);
     file.close();
     EXPECT_EQ(dir.read("new"), "a\r\nb\n"); // binary: line ends as written
+}
+
+// A folder is held open without the right to list it; where it may be read,
+// its names are synced all the same.
+TEST(SyncFolder, SyncsAFolderHeldOpen)
+{
+    testing::TempDir dir;
+    os::Folder folder;
+    ASSERT_TRUE(folder.open(dir.path()));
+    errno = 0;
+    EXPECT_TRUE(os::syncFolder(folder)) << std::strerror(errno);
 }
 
 } // namespace
