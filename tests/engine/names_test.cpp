@@ -81,6 +81,8 @@ const NameCase characterNames[] = {
     {"x.\u00E9\u00E9\u00E9", "x.GHS", "x_GHS.TXT"},
     {"x.\u00E9\u00E9\u00E9\u00E9", "x.\u00E9\u00E9\u00E9\u00E9.GHS", "x.\u00E9\u00E9\u00E9\u00E9_GHS.TXT"},
     {"x.\u4E2D\U0001F600", "x.GHS", "x_GHS.TXT"},
+    // A character beyond 16 bits is one character, not two.
+    {"x.\U0001F600\U0001F600\U0001F600", "x.GHS", "x_GHS.TXT"},
     {"d.\u00E9/\u00E9", "d.\u00E9/\u00E9.GHS", "d.\u00E9/\u00E9_GHS.TXT"},
     // Not UTF-8 as a whole (the last byte): five characters after the dot.
     {"x.\u00E9\u00E9\xFF", "x.\u00E9\u00E9\xFF.GHS", "x.\u00E9\u00E9\xFF_GHS.TXT"},
