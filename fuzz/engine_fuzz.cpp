@@ -48,7 +48,8 @@ void checkTexts(const FilterDialogValues& v)
         fuzz::require(!std::isnan(number) && !std::isinf(number), "a leading number is finite");
     }
     const DerivedNames names = deriveNames(v.txtAuthor);
-    fuzz::require(names.scoreFile.ends_with("GHS") && names.reportFile.ends_with("_GHS.TXT"),
+    fuzz::require(names.scoreFile.native().ends_with("GHS") &&
+                      names.reportFile.native().ends_with("_GHS.TXT"),
                   "derived names end as they should");
 }
 
