@@ -6,6 +6,9 @@
 # pages, the metainfo and the changelog name the project's version.
 #   check_installed.sh BUILD-DIR SCRATCH-DIR APP-ID PROGRAM...
 set -euo pipefail
+# Every reader of a pipe here reads to its end: one that stopped early (head,
+# grep -q, sed's q) could end its writer by SIGPIPE, which pipefail makes the
+# pipe's failure, now and then, as the writer is quicker or slower.
 build=$1 root=$2 app_id=$3
 shift 3
 programs=("$@")
@@ -58,19 +61,19 @@ for program in "${programs[@]}"; do
   fi
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man page of $program: $warnings"
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^NAME" ||
+  grep -q "^NAME" <<<"$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)" ||
     fail "man page of $program has no NAME section"
-  title=$(gzip -dc "$page" | sed -n '/^\.TH /{p;q}')
+  title=$(gzip -dc "$page" | sed -n '/^\.TH /p' | sed -n 1p)
   [[ "$title" == *" \"Varnolo $version\" "* ]] || fail "man page of $program is not of version $version: $title"
 done
-release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | sed -n 1p)
 [ "$release" = "$version" ] || fail "the metainfo's latest release is '$release', not $version"
 
 doc=$usr/share/doc/varnolo
 for file in copyright changelog.gz screenshots/load.png; do
   [ -f "$doc/$file" ] || fail "no $doc/$file"
 done
-[ -f "$doc/changelog.gz" ] && ! gzip -dc "$doc/changelog.gz" | head -n 1 | grep -qF "varnolo ($version)" &&
+[ -f "$doc/changelog.gz" ] && ! grep -qF "varnolo ($version)" <<<"$(gzip -dc "$doc/changelog.gz" | sed -n 1p)" &&
   fail "the changelog's first entry is not of version $version"
 
 [ "$failures" -eq 0 ] && echo "installed files are complete and valid"

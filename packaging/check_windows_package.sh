@@ -14,6 +14,9 @@
 # the registry. Last, the installer is gone through page by page as a user
 # would, and its last page's "Run Varnolo" starts Varnolo in Documents.
 set -euo pipefail
+# Every reader of a pipe here reads to its end: one that stopped early (head,
+# grep -q, sed's q) could end its writer by SIGPIPE, which pipefail makes the
+# pipe's failure, now and then, as the writer is quicker or slower.
 # Wine's addresses laid out the same way each time (setarch -R, which the
 # programs started from here inherit): laid out at random, Wine now and
 # then finds the place of Windows' shared user data taken and ends at once.
@@ -126,7 +129,7 @@ within() { # SECONDS COMMAND...
 # that vanishes while xdotool looks at it fails that look (BadWindow), which
 # counts as not there yet.
 visible_window() { # NAME-PATTERN: the id of one visible window so named, if any
-  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p || true
 }
 window_shown() { # NAME-PATTERN: prints the window's id if one is shown
   local window
@@ -186,7 +189,7 @@ link_string() { # LINK FLAG
     ((flags & bit)) || continue
     count=$(od -An -tu2 -j$offset -N2 "$link" | tr -d ' ')
     if ((bit == $2)); then
-      tail -c +$((offset + 3)) "$link" | head -c $((count * width)) |
+      head -c $((offset + 2 + count * width)) "$link" | tail -c $((count * width)) |
         { if ((width == 2)); then iconv -f UTF-16LE -t UTF-8; else cat; fi; } | tr -d '\0'
       return
     fi
@@ -200,7 +203,7 @@ icon_image_pattern() {
   local size offset
   size=$(od -An -tu4 -j14 -N4 "$icon" | tr -d ' ')
   offset=$(od -An -tu4 -j18 -N4 "$icon" | tr -d ' ')
-  tail -c +$((offset + 1)) "$icon" | head -c "$size" | od -An -v -tx1 | tr -d '\n' | sed 's/ /\\x/g'
+  od -An -v -tx1 -j"$offset" -N"$size" "$icon" | tr -d '\n' | sed 's/ /\\x/g'
 }
 icon_pattern=$(icon_image_pattern)
 # The .ico's directory as the icon group resource of a program holds it: the
@@ -260,7 +263,7 @@ link=$WINEPREFIX/drive_c/$shortcut
 if [ -f "$link" ]; then
   flags=$(od -An -tu4 -j20 -N4 "$link" | tr -d ' ')
   [ $((flags & 0x40)) -ne 0 ] || fail "the shortcut names no icon"
-  strings -el "$link" | grep -qF "$folder\\varnolo.exe" || fail "the shortcut does not name $folder\\varnolo.exe"
+  grep -qF "$folder\\varnolo.exe" <<<"$(strings -el "$link")" || fail "the shortcut does not name $folder\\varnolo.exe"
   start_in=$(link_string "$link" 0x10)
   [ "$start_in" = '%USERPROFILE%\Documents' ] ||
     fail "the shortcut starts the program in '$start_in', not in the user's Documents folder"
