@@ -33,8 +33,7 @@ function nativeMs() {
 }
 
 const browser = await launchBrowser();
-const session = await browser.browser.target().createCDPSession();
-await session.send('Browser.setDownloadBehavior', {behavior: 'deny'});
+await browser.browser.defaultBrowserContext().setDownloadBehavior({policy: 'deny'});
 const {page} = await openPage(browser.browser);
 await giveFiles(page, folder, ['LaserTank.lvl', 'LaserTank.ghs']);
 

@@ -1,6 +1,6 @@
 // Headless Chromium with the page loaded, for the page's tests and its
 // benchmark.
-import {mkdtemp, rm} from 'node:fs/promises';
+import {mkdtemp, readdir, rename, rm, stat} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
@@ -76,31 +76,33 @@ export async function setControls(page, values) {
   }
 }
 
-// Lets the browser save downloads into `folder`, each under its own id, and
-// tells of each finished one: returns a function that waits for the next
-// download, {name: the name the page gave it, file: where it is}.
+// Lets the browser save downloads into `folder` under the names the page
+// gives them, and returns a function that waits for the next finished one:
+// {name: the name the page gave it, file: where it is}. The browser writes a
+// download under a name of its own (".crdownload") and gives it its name once
+// it is complete; each finished file is moved aside at once, so that a later
+// download of the same name keeps that name.
 export async function catchDownloads(browser, folder) {
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true});
-  const names = new Map();
-  const finished = [];
-  const waiting = [];
-  session.on('Browser.downloadWillBegin', ({guid, suggestedFilename}) => names.set(guid, suggestedFilename));
-  session.on('Browser.downloadProgress', ({guid, state}) => {
-    if (state !== 'completed') return;
-    const download = {name: names.get(guid), file: path.join(folder, guid)};
-    const next = waiting.shift();
-    if (next) next(download);
-    else finished.push(download);
-  });
-  return () => {
-    if (finished.length > 0) return Promise.resolve(finished.shift());
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error('no download finished')), deadline);
-      waiting.push((download) => {
-        clearTimeout(timer);
-        resolve(download);
-      });
-    });
+  await browser.defaultBrowserContext().setDownloadBehavior({policy: 'allow', downloadPath: folder});
+  const kept = await mkdtemp(`${folder}-taken-`);
+  let taken = 0;
+  const finishedFile = async () => {
+    const names = (await readdir(folder)).filter((name) => !name.endsWith('.crdownload'));
+    if (names.length === 0) return undefined;
+    const times = await Promise.all(names.map(async (name) => (await stat(path.join(folder, name))).mtimeMs));
+    return names[times.indexOf(Math.min(...times))];
+  };
+  return async () => {
+    const until = Date.now() + deadline;
+    for (;;) {
+      const name = await finishedFile();
+      if (name !== undefined) {
+        const file = path.join(kept, String(taken++));
+        await rename(path.join(folder, name), file);
+        return {name, file};
+      }
+      if (Date.now() > until) throw new Error('no download finished');
+      await new Promise((resolve) => setTimeout(resolve, 20)); // between two looks
+    }
   };
 }
