@@ -12,6 +12,8 @@
 # make test-web  the page's files in memory, and the page driven in headless Chromium,
 #             its reports against varnolo-report's
 # make bench-web  the real level set's report in the page against varnolo-report's time
+# make test-fresh  make test and make run on a fresh minimal Debian 12 root,
+#             as root and as an ordinary user with sudo (minutes; not in CI)
 # make ci     what continuous integration (.ci/run) runs: test, package,
 #             test-sanitize, test-windows, package-windows, fuzz and test-web
 #             in turn, with warnings as errors
@@ -70,6 +72,11 @@ deps-package:
 
 clean:
 	rm -rf $(BUILD)
+
+# The root is made once into ~/.cache/varnolo and kept.
+.PHONY: test-fresh
+test-fresh:
+	tools/test-fresh.sh $(HOME)/.cache/varnolo
 
 # The Qt release for Windows, the host's own, is named in cmake/qt-version.
 QT_VERSION := $(shell cat cmake/qt-version)

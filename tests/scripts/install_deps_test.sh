@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/install-deps.sh with each kind of sudo, run by an ordinary user for
 # whom every package is missing: stand-ins for sudo, apt-get, dpkg-query and
-# id on the PATH keep what was run. A password-asking sudo asks from a
+# id, the only ones on its PATH, keep what was run. A password-asking sudo asks from a
 # terminal (a pseudo-terminal of `script`'s) and is never asked without one.
 #   install_deps_test.sh SOURCE-DIR
 set -euo pipefail
@@ -39,6 +39,26 @@ printf '#!/bin/sh\nexit 1\n' >"$bin/dpkg-query" # nothing installed
 printf '#!/bin/sh\necho 1000\n' >"$bin/id"
 chmod +x "$bin"/*
 
+# The script under test sees a PATH of these folders alone, so that the
+# host's own sudo, apt-get or dpkg-query is never reached: the stand-ins,
+# and the few system tools the script and the stand-ins run, linked one by
+# one. The "none" kind of sudo gets the same folder without sudo.
+system_tools=(bash sh touch)
+no_sudo=$work/no-sudo
+mkdir -p "$no_sudo"
+for tool in "${system_tools[@]}"; do
+  found=$(command -v "$tool") || { echo "FAIL: no $tool on this machine" >&2; exit 1; }
+  ln -s "$found" "$no_sudo/$tool"
+done
+for tool in apt-get dpkg-query id; do ln -s "$bin/$tool" "$no_sudo/$tool"; done
+with_sudo=$work/with-sudo
+cp -a "$no_sudo" "$with_sudo"
+ln -s "$bin/sudo" "$with_sudo/sudo"
+# The test's own tools, found on the host's PATH before it is narrowed.
+timeout=$(command -v timeout)
+setsid=$(command -v setsid)
+script=$(command -v script)
+
 # Runs install-deps.sh for `run`, from a terminal typing TYPED or, with
 # TYPED "-", without one; sets status, output and log.
 status=0 output= log=
@@ -47,17 +67,16 @@ run_install() { # SUDO TYPED
   log=$work/log-$kind-${typed//[^a-z-]/_}
   rm -f "$log" "$log.granted"
   touch "$log"
-  local path=$bin:$PATH
-  [ "$kind" = none ] && path=$work/no-sudo:$PATH && mkdir -p "$work/no-sudo" &&
-    for tool in apt-get dpkg-query id; do ln -sf "$bin/$tool" "$work/no-sudo/$tool"; done
+  local path=$with_sudo
+  [ "$kind" = none ] && path=$no_sudo
   status=0
   if [ "$typed" = - ]; then
-    output=$(PATH=$path STAND_IN_SUDO=$kind STAND_IN_LOG=$log timeout 60 setsid "$install_deps" run </dev/null 2>&1) ||
+    output=$(PATH=$path STAND_IN_SUDO=$kind STAND_IN_LOG=$log "$timeout" 60 "$setsid" "$install_deps" run </dev/null 2>&1) ||
       status=$?
   else
     output=$(printf '%s\n' "$typed" "$typed" "$typed" |
-      PATH=$path STAND_IN_SUDO=$kind STAND_IN_LOG=$log timeout 60 \
-        script -qec "$install_deps run" /dev/null 2>&1) || status=$?
+      PATH=$path SHELL=$no_sudo/sh STAND_IN_SUDO=$kind STAND_IN_LOG=$log "$timeout" 60 \
+        "$script" -qec "$install_deps run" /dev/null 2>&1) || status=$?
   fi
 }
 installed() { grep -q '^apt-get install -y -qq .*qt6-base-dev' "$log"; }
