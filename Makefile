@@ -113,7 +113,7 @@ deps-windows:
 
 package-windows: windows deps-package-windows
 	cd $(BUILD_WINDOWS) && cpack
-	packaging/check_windows_package.sh $(BUILD_WINDOWS)
+	packaging/check_win32_package.sh $(BUILD_WINDOWS)
 
 deps-package-windows:
 	tools/install-deps.sh package-windows

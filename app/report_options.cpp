@@ -7,9 +7,9 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
-#include "engine/names.h"
-#include "engine/os_process.h"
-#include "windows/ansi_text.h"
+#include "adapters/ansi_text.h"
+#include "engine/os/process.h"
+#include "engine/report/derived_names.h"
 
 namespace varnolo {
 

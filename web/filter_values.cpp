@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/code_page.h"
+#include "engine/text/code_page.h"
 
 namespace varnolo {
 

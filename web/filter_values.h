@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/module1.h"
+#include "engine/report/module1.h"
 
 namespace varnolo {
 

@@ -1,7 +1,7 @@
 // The report run in the web page: the page's Platform and RunWindows, and
 // the calls its script makes into the engine.
 //
-// The files the user gave are in the engine's memory (os_memory.h); the
+// The files the user gave are in the engine's memory (os/memory.h); the
 // page runs the report at once with the Filter's values and the report's
 // name as the page holds them, as varnolo-report does with its options, and
 // takes the finished report out of memory for the browser to save.
@@ -16,13 +16,13 @@
 #include <variant>
 #include <vector>
 
-#include "engine/code_page.h"
-#include "engine/file_error.h"
-#include "engine/module1.h"
-#include "engine/names.h"
-#include "engine/os_memory.h"
-#include "engine/os_names.h"
-#include "engine/report_run.h"
+#include "engine/os/memory.h"
+#include "engine/os/names.h"
+#include "engine/report/derived_names.h"
+#include "engine/report/file_error.h"
+#include "engine/report/module1.h"
+#include "engine/report/report_run.h"
+#include "engine/text/code_page.h"
 #include "web/filter_values.h"
 
 namespace varnolo {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "windows/ansi_text.h"
+#include "adapters/ansi_text.h"
 #include "windows/controls.h"
 
 namespace varnolo {

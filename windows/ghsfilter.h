@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/report_run.h"
+#include "engine/report/report_run.h"
 #include "windows/form_dialog.h"
 
 class QAbstractButton;
