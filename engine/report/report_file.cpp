@@ -1,15 +1,13 @@
 #include "engine/report/report_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <random>
 #include <utility>
 
 #include "engine/os/interrupt.h"
 #include "engine/os/names.h"
-#include "engine/report/derived_names.h"
 #include "engine/report/file_error.h"
+#include "engine/report/unfinished_reports.h"
 
 namespace fs = std::filesystem;
 
@@ -18,49 +16,6 @@ namespace varnolo {
 namespace {
 
 constexpr char role[] = "report file";
-constexpr char folderReason[] = "it is a folder";
-constexpr char gameFileReason[] = "it is one of the game files being read";
-constexpr char notWritableReason[] = "it is not open for writing";
-// Links followed at most, as Linux follows them.
-constexpr int maxLinks = 40;
-
-constexpr std::string_view tempPrefix = ".varnolo-";
-constexpr std::string_view tempSuffix = ".part";
-constexpr std::size_t tempDigits = 6;
-
-// A hidden name. Its length does not depend on the report's name, so that
-// every name the file system takes can be a report.
-fs::path tempName()
-{
-    static std::minstd_rand random(std::random_device{}());
-    return std::string(tempPrefix) + std::to_string(100000 + random() % 900000) + std::string(tempSuffix);
-}
-
-// Whether `name` is a hidden name that tempName() gives.
-bool isTempName(std::string_view name)
-{
-    if (name.size() != tempPrefix.size() + tempDigits + tempSuffix.size() || !name.starts_with(tempPrefix) ||
-        !name.ends_with(tempSuffix))
-        return false;
-    const std::string_view digits = name.substr(tempPrefix.size(), tempDigits);
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whether `base` names a folder rather than a file in it ("", "." or "..").
-bool isFolderName(const fs::path& base)
-{
-    return base.empty() || base == "." || base == "..";
-}
-
-// Why the folder of a report name cannot be opened.
-std::string folderProblem()
-{
-    if (errno == ENOENT)
-        return "its folder does not exist";
-    if (errno == ENOTDIR)
-        return "the folder it names is a file";
-    return lastErrorReason();
-}
 
 bool writeAll(const os::File& file, std::string_view text)
 {
@@ -78,18 +33,6 @@ bool writeAll(const os::File& file, std::string_view text)
 
 } // namespace
 
-// The file a report name stands for: a name in a folder held open, and
-// what is there now, if anything.
-struct ReportFile::Target {
-    os::Folder folder;
-    fs::path shownFolder; // the folder as messages name it
-    fs::path base;
-    std::optional<os::FileInfo> existing;
-    // Where the name leads to one of the program's own open files that is
-    // written to as it is (a pipe, a terminal): a handle of it.
-    os::File stream;
-};
-
 ReportFile::ReportFile(ReadFiles gameFiles, TempFiles temps)
     : gameFiles_(std::move(gameFiles))
     , temps_(temps)
@@ -103,26 +46,15 @@ ReportFile::~ReportFile()
 std::optional<std::string> ReportFile::open(const fs::path& name)
 {
     discard();
-    if (name.empty())
-        return "Please give the report file a name.";
-    if (holdsNul(name))
-        return fileProblem("create", role, name, nulReason);
-    if (os::isDeviceName(name))
-        return fileProblem("create", role, name, deviceReason);
-    Target target;
-    auto problem = resolve(name, target);
-    if (!problem && target.stream) {
+    ReportTarget target;
+    if (auto problem = acceptReportName(name, gameFiles_, target))
+        return problem;
+    name_ = name;
+    if (target.stream) {
         ownStream_ = std::move(target.stream);
         stream_ = &ownStream_;
-        name_ = name;
         return std::nullopt;
     }
-    if (!problem)
-        problem = problemWith(target);
-    if (problem)
-        return fileProblem("create", role, name, *problem);
-
-    name_ = name;
     folder_ = std::move(target.folder);
     shownFolder_ = std::move(target.shownFolder);
     base_ = std::move(target.base);
@@ -130,102 +62,6 @@ std::optional<std::string> ReportFile::open(const fs::path& name)
     if (auto reason = createTemp(temps_))
         return fileProblem("create", role, name, *reason);
     return std::nullopt;
-}
-
-// Follows `name` as the system would open it: its folder, then any links
-// that its last part names, each from the folder it is in.
-std::optional<std::string> ReportFile::resolve(const fs::path& name, Target& target) const
-{
-    auto [folder, base] = os::splitName(name);
-    if (!target.folder.open(folder))
-        return folderProblem();
-    target.shownFolder = folder;
-    for (int links = 0;; ++links) {
-        if (isFolderName(base)) {
-            os::Folder named;
-            if (named.open(target.folder, base.empty() ? fs::path(".") : base))
-                return folderReason;
-            return lastErrorReason();
-        }
-        os::FileInfo info;
-        if (!os::describeIn(target.folder, base, info)) {
-            if (errno == ENOENT) {
-                target.base = base;
-                return std::nullopt; // a new file
-            }
-            return lastErrorReason();
-        }
-        if (info.kind != os::FileKind::Link) {
-            target.base = base;
-            target.existing = info;
-            return std::nullopt;
-        }
-        // One of the program's own open files by its number (/dev/stdout): a
-        // pipe, a terminal or another stream is written to as it is, as
-        // standard output is for "-"; a file or a folder is followed to its
-        // name, as any link is.
-        if (os::File own = os::openOwnFileIn(target.folder, base)) {
-            os::FileInfo ownInfo;
-            if (!os::describe(own, ownInfo))
-                return lastErrorReason();
-            if (ownInfo.kind != os::FileKind::Regular && ownInfo.kind != os::FileKind::Folder) {
-                target.stream = std::move(own);
-                return std::nullopt;
-            }
-        } else if (errno != ENOENT) {
-            return errno == EBADF ? notWritableReason : lastErrorReason();
-        }
-        fs::path text;
-        if (links == maxLinks) {
-            errno = ELOOP;
-            return lastErrorReason();
-        }
-        if (!os::readLinkIn(target.folder, base, text))
-            return lastErrorReason();
-        auto [linkFolder, linkBase] = os::splitName(text);
-        if (!linkFolder.empty()) {
-            os::Folder next;
-            if (!next.open(target.folder, linkFolder))
-                return folderProblem();
-            target.folder = std::move(next);
-            target.shownFolder = target.shownFolder / linkFolder; // an absolute one replaces it
-        }
-        base = linkBase;
-    }
-}
-
-std::optional<std::string> ReportFile::problemWith(const Target& target) const
-{
-    if (target.existing) {
-        if (target.existing->kind == os::FileKind::Folder)
-            return folderReason;
-        if (target.existing->kind != os::FileKind::Regular)
-            return "it is not a regular file";
-        if (isGameFile(*target.existing))
-            return gameFileReason;
-    }
-    if (!gameFiles_.scoreName.empty()) {
-        const auto [scoreFolderName, scoreBase] = os::splitName(gameFiles_.scoreName);
-        os::Folder scoreFolder;
-        os::FileInfo scoreFolderInfo;
-        os::FileInfo folderInfo;
-        if (mayNameScoreFile(target.base.native(), scoreBase.native()) && scoreFolder.open(scoreFolderName) &&
-            scoreFolder.describe(scoreFolderInfo) && target.folder.describe(folderInfo) &&
-            scoreFolderInfo.id == folderInfo.id)
-            return "it is the name of the level file's score file";
-    }
-    // Asks for write access without creating the file or waiting on it.
-    if (target.existing && !os::canWriteIn(target.folder, target.base))
-        return lastErrorReason();
-    return std::nullopt;
-}
-
-bool ReportFile::isGameFile(const os::FileInfo& info) const
-{
-    for (const os::FileId& game : gameFiles_.open)
-        if (game != os::FileId{} && game == info.id)
-            return true;
-    return false;
 }
 
 std::optional<std::string> ReportFile::createTemp(TempFiles temps)
@@ -267,9 +103,9 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
 std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create,
                                                        bool newFile)
 {
-    removeDeadTemps();
+    removeDeadReports(folder_);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = tempName();
+        const fs::path candidate = hiddenReportName();
         bool created = false;
         os::holdingInterrupts([&] {
             created = create(candidate);
@@ -299,35 +135,6 @@ std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(
             return lastErrorReason();
     }
     return "every hidden name tried for the unfinished report in its folder was taken";
-}
-
-// Removes from the report's folder the unfinished reports that runs killed
-// outright (SIGKILL, a power cut) left: files of a hidden name of this
-// program's kind that no process marks in use. One marked in use, one that
-// cannot be looked at or marked (a file system without such marks), and one
-// renamed or replaced meanwhile stay; so does everything where the folder
-// cannot be listed.
-void ReportFile::removeDeadTemps()
-{
-    std::vector<fs::path> found;
-    os::listIn(folder_, [&](os::NameView name, os::FileKind kind) {
-        if (kind == os::FileKind::Regular && isTempName(os::nameBytes(name)))
-            found.emplace_back(name);
-    });
-    for (const fs::path& name : found) {
-        const os::File file = os::openForReadingIn(folder_, name);
-        os::FileInfo opened;
-        if (!file || !os::describe(file, opened) || opened.kind != os::FileKind::Regular)
-            continue;
-        const os::File held = os::markInUse(file);
-        if (!held)
-            continue;
-        // The mark held here: the file's run has ended, or has put it in
-        // place under another name. It goes only if it still has this one.
-        os::FileInfo named;
-        if (os::describeIn(folder_, name, named) && named.id == opened.id)
-            os::removeIn(folder_, name);
-    }
 }
 
 void ReportFile::openStream(const os::File& stream, fs::path name)
@@ -436,7 +243,7 @@ void ReportFile::copyUnnamed()
 void ReportFile::checkNoGameFile()
 {
     os::FileInfo info;
-    if (os::describeIn(folder_, base_, info) && isGameFile(info))
+    if (os::describeIn(folder_, base_, info) && gameFiles_.holds(info))
         fail(gameFileReason);
 }
 

@@ -1,9 +1,11 @@
-// The report file. It is written as a file without a name (or, where the
-// system has none, under a hidden temporary name beside its own) and put in
-// place only when complete, so that a failed or interrupted run leaves no
-// partial report and keeps an earlier file of that name as it was. A hidden
-// file is marked in use while it is written: a run that makes one removes
-// those in its folder that runs killed outright left.
+// The report file, saved whole or not at all, as QSaveFile saves: once its
+// name is accepted (report_name.h), the report is written as a file without
+// a name (or, where the system has none, under a hidden temporary name
+// beside its own, unfinished_reports.h) and put in place only when
+// complete, so that a failed or interrupted run leaves no partial report and
+// keeps an earlier file of that name as it was. A hidden file is marked in
+// use while it is written: a run that makes one removes those in its folder
+// that runs killed outright left.
 //
 // The report's folder is opened once, when its name is accepted: every
 // later step happens in that folder, whatever is renamed or swapped on the
@@ -15,9 +17,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/os/file.h"
+#include "engine/report/report_name.h"
 
 namespace varnolo {
 
@@ -25,13 +27,6 @@ namespace varnolo {
 enum class TempFiles {
     PreferUnnamed, // a file without a name where the system has them
     Named,         // always a hidden temporary name
-};
-
-// What a report may never be written over: the game files the run has open,
-// and the name of the level file's score file, which need not exist.
-struct ReadFiles {
-    std::vector<os::FileId> open;
-    std::filesystem::path scoreName;
 };
 
 class ReportFile {
@@ -78,14 +73,9 @@ public:
     std::string discard();
 
 private:
-    struct Target;
-    std::optional<std::string> resolve(const std::filesystem::path& name, Target& target) const;
-    std::optional<std::string> problemWith(const Target& target) const;
-    bool isGameFile(const os::FileInfo& info) const;
     std::optional<std::string> createTemp(TempFiles temps);
     std::optional<std::string>
     createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create, bool newFile);
-    void removeDeadTemps();
     void copyUnnamed();
     void syncTemp();
     void syncFolder();
