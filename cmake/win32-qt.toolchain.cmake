@@ -1,5 +1,5 @@
 # The toolchain of the windows preset: the toolchain file of the Qt for
-# Windows that cmake/build-qt-windows.sh builds, in VARNOLO_QT_PREFIX or else
+# Windows that cmake/build-qt-win32.sh builds, in VARNOLO_QT_PREFIX or else
 # ~/.cache/varnolo/qt-VERSION-mingw-w64 with the VERSION of cmake/qt-version.
 # It loads cmake/mingw-w64.cmake in turn (QT_CHAINLOAD_TOOLCHAIN_FILE).
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/qt-version varnolo_qt_version LIMIT_COUNT 1)
@@ -10,6 +10,6 @@ else()
 endif()
 if(NOT EXISTS ${varnolo_qt_prefix}/lib/cmake/Qt6/qt.toolchain.cmake)
   message(FATAL_ERROR "No Qt for Windows in ${varnolo_qt_prefix}: `make windows` builds it "
-                      "(cmake/build-qt-windows.sh)")
+                      "(cmake/build-qt-win32.sh)")
 endif()
 include(${varnolo_qt_prefix}/lib/cmake/Qt6/qt.toolchain.cmake)

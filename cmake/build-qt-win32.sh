@@ -8,9 +8,9 @@
 # version) provides moc, rcc and uic. A complete install holds the empty
 # file .complete; with it there, this script does nothing.
 #
-#   cmake/build-qt-windows.sh          # as many jobs as cores
-#   QT_JOBS=8 cmake/build-qt-windows.sh
-#   cmake/build-qt-windows.sh --deb-src [ROOT]  # only print the source list it would use
+#   cmake/build-qt-win32.sh          # as many jobs as cores
+#   QT_JOBS=8 cmake/build-qt-win32.sh
+#   cmake/build-qt-win32.sh --deb-src [ROOT]  # only print the source list it would use
 #
 # VARNOLO_QT_PREFIX moves the install elsewhere, VARNOLO_QT_WORK the source,
 # build and log folders (PREFIX-work by default).
@@ -29,9 +29,9 @@ step() {
   local name=$1
   shift
   local log=$logs/$name.log
-  echo "build-qt-windows: $name (log: $log)"
+  echo "build-qt-win32: $name (log: $log)"
   if ! "$@" >"$log" 2>&1; then
-    echo "build-qt-windows: step '$name' failed; its log: $log" >&2
+    echo "build-qt-win32: step '$name' failed; its log: $log" >&2
     tail -n 30 "$log" >&2
     exit 1
   fi
@@ -148,7 +148,7 @@ deb_src_entries() {
   }
 }
 
-# cmake/build-qt-windows.sh --deb-src [ROOT] prints those entries and ends.
+# cmake/build-qt-win32.sh --deb-src [ROOT] prints those entries and ends.
 if [ "${1:-}" = --deb-src ]; then
   deb_src_entries "${2:-}"
   exit
@@ -169,7 +169,7 @@ write_deb_src() {
 host_version=$(dpkg-query -W -f='${source:Version}' libqt6core6 2>/dev/null || true)
 case $host_version in
   $version+*) ;;
-  *) echo "build-qt-windows: needs the host's Qt $version (qt6-base-dev), found '${host_version:-none}'" >&2
+  *) echo "build-qt-win32: needs the host's Qt $version (qt6-base-dev), found '${host_version:-none}'" >&2
      exit 1 ;;
 esac
 
@@ -240,4 +240,4 @@ install_built_parts() {
 rm -rf "$prefix"
 step 8-install install_built_parts
 touch "$prefix/.complete"
-echo "build-qt-windows: Qt $version for Windows is in $prefix"
+echo "build-qt-win32: Qt $version for Windows is in $prefix"
