@@ -1,8 +1,7 @@
 #include "adapters/ansi_text.h"
 
-#include <QList>
-
 #include "engine/text/code_page.h"
+#include "engine/text/utf16.h"
 
 namespace varnolo {
 
@@ -18,10 +17,11 @@ QString fromAnsi(const std::string& bytes)
 
 std::optional<QString> firstUnwritable(const QString& text)
 {
-    for (const char32_t c : text.toUcs4())
-        if (!codePageByte(c))
-            return QString::fromUcs4(&c, 1);
-    return std::nullopt;
+    const auto c = firstUnwritable(utf16Of(text));
+    if (!c)
+        return std::nullopt;
+    // Qt reads a surrogate that is not one of a pair as U+FFFD.
+    return utf16::isSurrogate(*c) ? QString(QChar::ReplacementCharacter) : QString::fromUcs4(&*c, 1);
 }
 
 QString qtText(std::u16string_view text)

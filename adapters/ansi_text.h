@@ -15,7 +15,8 @@ namespace varnolo {
 std::string toAnsi(const QString& text);
 QString fromAnsi(const std::string& bytes);
 
-// The first character of `text` that the code page cannot hold, if any.
+// The first character of `text` that the code page cannot hold, if any, as
+// the engine's firstUnwritable() finds it.
 std::optional<QString> firstUnwritable(const QString& text);
 
 // Between Qt's text and the engine's UTF-16, unit for unit: a byte-order

@@ -1,7 +1,6 @@
 #include "web/filter_values.h"
 
 #include <charconv>
-#include <optional>
 
 #include "engine/text/code_page.h"
 
@@ -70,19 +69,6 @@ void appendJsonString(std::string& out, std::u16string_view text)
         }
     }
     out += '"';
-}
-
-// The first character of `text` that the code page cannot hold.
-std::optional<char32_t> firstUnwritable(std::u16string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (!codePageByte(c))
-            return c;
-    }
-    return std::nullopt;
 }
 
 } // namespace

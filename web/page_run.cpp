@@ -23,6 +23,8 @@
 #include "engine/report/module1.h"
 #include "engine/report/report_run.h"
 #include "engine/text/code_page.h"
+#include "engine/text/utf16.h"
+#include "engine/text/utf8.h"
 #include "web/filter_values.h"
 
 namespace varnolo {
@@ -102,23 +104,9 @@ const char* keep(std::string text)
 
 std::string utf8(char32_t c)
 {
-    std::string bytes;
-    if (c < 0x80) {
-        bytes += static_cast<char>(c);
-    } else if (c < 0x800) {
-        bytes += static_cast<char>(0xC0 | c >> 6);
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        bytes += static_cast<char>(0xE0 | c >> 12);
-        bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xF0 | c >> 18);
-        bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return bytes;
+    std::u16string units;
+    utf16::append(units, c);
+    return toUtf8(units);
 }
 
 } // namespace

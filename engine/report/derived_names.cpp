@@ -8,20 +8,11 @@
 #include "engine/os/names.h"
 #include "engine/report/file_error.h"
 #include "engine/text/cp1252.h"
+#include "engine/text/utf16.h"
 
 namespace varnolo {
 
 namespace {
-
-bool isLeadingSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-
-bool isTrailingSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit < 0xE000;
-}
 
 // Whether two names read alike but for the case of their letters, those of
 // the game's code page, as Windows ignores it.
@@ -63,7 +54,7 @@ DerivedNames deriveNames(const std::filesystem::path& levelFile)
     std::size_t end = part.size();
     for (int examined = 0; examined < 4 && end > 0; ++examined) {
         --end;
-        if (isTrailingSurrogate(part[end]) && end > 0 && isLeadingSurrogate(part[end - 1]))
+        if (utf16::isLowSurrogate(part[end]) && end > 0 && utf16::isHighSurrogate(part[end - 1]))
             --end; // one character of two units
         if (part[end] == u'.') {
             const std::filesystem::path stem = name.substr(0, name.rfind('.'));

@@ -5,7 +5,7 @@
 //
 // Text on the other side is UTF-16, as Qt and Windows hold it. Each system
 // implements the conversion in its own file (code_page_win32.cpp,
-// code_page_posix.cpp).
+// code_page_posix.cpp); code_page.cpp holds what is the same on every one.
 #pragma once
 
 #include <optional>
@@ -31,5 +31,10 @@ std::string toCodePageExactly(std::u16string_view text);
 
 // The byte of `c` in the code page, where it has that very character.
 std::optional<char> codePageByte(char32_t c);
+
+// The first character of `text` that the code page cannot hold, if any: a
+// typed text that has one cannot be compared with the game's texts. A
+// surrogate that is not one of a pair counts as such a character.
+std::optional<char32_t> firstUnwritable(std::u16string_view text);
 
 } // namespace varnolo

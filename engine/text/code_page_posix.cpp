@@ -3,17 +3,13 @@
 #include "engine/text/code_page.h"
 
 #include "engine/text/cp1252.h"
+#include "engine/text/utf16.h"
 
 namespace varnolo {
 
 namespace {
 
 constexpr char unwritable = '?';
-
-bool isSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit < 0xE000;
-}
 
 } // namespace
 
@@ -33,7 +29,7 @@ std::string toCodePage(std::u16string_view text)
     std::string bytes;
     bytes.reserve(text.size());
     for (const char16_t unit : text)
-        bytes += isSurrogate(unit) ? unwritable : cp1252::byte(unit).value_or(unwritable);
+        bytes += utf16::isSurrogate(unit) ? unwritable : cp1252::byte(unit).value_or(unwritable);
     return bytes;
 }
 

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "engine/text/utf16.h"
+
 namespace varnolo {
 
 namespace {
@@ -54,18 +56,13 @@ std::string toCodePageExactly(std::u16string_view text)
 
 std::optional<char> codePageByte(char32_t c)
 {
-    char16_t units[2];
-    const int count = c < 0x10000 ? 1 : 2;
-    if (count == 1) {
-        units[0] = static_cast<char16_t>(c);
-    } else {
-        units[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        units[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
+    std::u16string units;
+    utf16::append(units, c);
     char byte[4];
     BOOL usedDefault = FALSE;
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(units), count,
-                                         byte, sizeof byte, nullptr, &usedDefault);
+    const int size =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wideOf(units), static_cast<int>(units.size()), byte,
+                            sizeof byte, nullptr, &usedDefault);
     if (size != 1 || usedDefault)
         return std::nullopt;
     return byte[0];

@@ -1,25 +1,8 @@
 #include "engine/text/utf8.h"
 
+#include "engine/text/utf16.h"
+
 namespace varnolo {
-
-namespace {
-
-bool isSurrogate(char32_t c)
-{
-    return c >= 0xD800 && c < 0xE000;
-}
-
-void appendUtf16(std::u16string& text, char32_t c)
-{
-    if (c < 0x10000) {
-        text += static_cast<char16_t>(c);
-    } else {
-        text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
-}
-
-} // namespace
 
 std::optional<std::u16string> fromUtf8(std::string_view bytes, Surrogates surrogates)
 {
@@ -42,9 +25,9 @@ std::optional<std::u16string> fromUtf8(std::string_view bytes, Surrogates surrog
             c = (c << 6) | (next & 0x3F);
         }
         const bool shortest = length < 3 || (length == 3 ? c >= 0x800 : c >= 0x10000);
-        if (!shortest || (isSurrogate(c) && surrogates == Surrogates::Refused) || c > 0x10FFFF)
+        if (!shortest || (utf16::isSurrogate(c) && surrogates == Surrogates::Refused) || c > 0x10FFFF)
             return std::nullopt;
-        appendUtf16(text, c);
+        utf16::append(text, c);
         i += length;
     }
     return text;
@@ -54,10 +37,9 @@ std::string toUtf8(std::u16string_view text)
 {
     std::string bytes;
     bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [c, units] = utf16::characterAt(text, at);
+        at += units;
         if (c < 0x80) {
             bytes += static_cast<char>(c);
         } else if (c < 0x800) {

@@ -47,5 +47,15 @@ TEST(CodePage, CharacterItCannotHoldIsAQuestionMark)
     EXPECT_EQ(codePageByte(U'\u0080'), std::nullopt); // the euro sign's byte is not its number
 }
 
+// A character beyond the first 65536 is checked whole, from its two units;
+// a surrogate that is not one of a pair is no character the code page has.
+TEST(CodePage, FirstUnwritableCharacter)
+{
+    EXPECT_EQ(firstUnwritable(u"Caf\u00E9 \u20AC"), std::nullopt);
+    EXPECT_EQ(firstUnwritable(u"a\u4E2Db\U0001F600"), U'\u4E2D');
+    EXPECT_EQ(firstUnwritable(u"ab\U0001F600\u4E2D"), U'\U0001F600');
+    EXPECT_EQ(firstUnwritable(std::u16string{u'a', 0xD83D, u'b'}), char32_t{0xD83D});
+}
+
 } // namespace
 } // namespace varnolo
