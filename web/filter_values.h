@@ -10,6 +10,12 @@
 
 namespace varnolo {
 
+// The names of the Filter's controls (filter_controls.h), as JSON for the
+// script: {"ticks":["chkAuthor",…],"texts":["txtAuthor",…],
+// "otherwise":{"optAND":"optOR",…}}, the last the other option of each
+// option's group.
+std::string filterControlsJson();
+
 // The Filter's values as it opens, as JSON for the script:
 // {"chkAuthor":false,…,"txtMG":"0",…}.
 std::string filterValuesJson(const FilterDialogValues& values);

@@ -130,6 +130,12 @@ EMSCRIPTEN_KEEPALIVE void varnolo_remove_files()
     os::memory::removeAll();
 }
 
+// The names of the Filter's controls, as filterControlsJson() gives them.
+EMSCRIPTEN_KEEPALIVE const char* varnolo_filter_controls()
+{
+    return keep(filterControlsJson());
+}
+
 // The Filter's values as it opens, as filterValuesJson() gives them.
 EMSCRIPTEN_KEEPALIVE const char* varnolo_initial_values()
 {

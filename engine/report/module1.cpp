@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/report/filter_controls.h"
 #include "engine/text/leading_number.h"
 
 namespace varnolo {
@@ -43,24 +44,9 @@ FilterDialogValues initialFilterValues()
 void Module1::commit(const FilterDialogValues& v)
 {
     FilterSettings& s = settings_;
-    s.fAuthor = flagOf(v.chkAuthor);
-    s.fInit = flagOf(v.chkInit);
-    s.fMG = flagOf(v.chkMG);
-    s.fME = flagOf(v.chkME);
-    s.fML = flagOf(v.chkML);
-    s.fSG = flagOf(v.chkSG);
-    s.fSE = flagOf(v.chkSE);
-    s.fSL = flagOf(v.chkSL);
-    s.fMSG = flagOf(v.chkMSG);
-    s.fMSE = flagOf(v.chkMSE);
-    s.fMSL = flagOf(v.chkMSL);
-    s.fNoRat = flagOf(v.chkNoRat);
-    s.fKids = flagOf(v.chkKids);
-    s.fEasy = flagOf(v.chkEasy);
-    s.fMed = flagOf(v.chkMed);
-    s.fHard = flagOf(v.chkHard);
-    s.fDead = flagOf(v.chkDead);
-    s.fAND = flagOf(v.optAND);
+    // Each check box and option sets its own flag.
+    for (const TickControl& tick : tickControls)
+        s.*tick.flag = flagOf(v.*tick.value);
 
     s.sAuthor = fixedWidth(isOn(s.fAuthor) ? v.txtAuthor : std::string(), LevelRecord::nameWidth);
     s.sInit = fixedWidth(isOn(s.fInit) ? v.txtInit : std::string(), ScoreRecord::initialsWidth);
@@ -75,8 +61,6 @@ void Module1::commit(const FilterDialogValues& v)
     s.vMSG = thresholdOf(s.fMSG, v.txtMSG);
     s.vMSE = thresholdOf(s.fMSE, v.txtMSE);
     s.vMSL = floorToInt32(thresholdOf(s.fMSL, v.txtMSL));
-
-    s.fLong = flagOf(v.optLong);
 
     acceptedCodes_ = 0;
     const std::pair<Flag, Difficulty> codes[] = {

@@ -56,7 +56,8 @@ struct FilterSettings {
     Flag fLong = 0;
 };
 
-// The filter dialog's values, control by control, as its OK hands them over.
+// The filter dialog's values, control by control, as its OK hands them over;
+// filter_controls.h names the control of each.
 struct FilterDialogValues {
     bool chkAuthor = false;
     bool chkInit = false;

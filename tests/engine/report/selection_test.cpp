@@ -189,6 +189,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ThresholdCase{"SumAtMostAbove", &V::chkMSL, &V::txtMSL, 5, 6, false}),
     [](const auto& info) { return info.param.name; });
 
+// Each difficulty's box alone selects the levels of its code and of no
+// other.
+struct DifficultyCase {
+    const char* name;
+    bool FilterDialogValues::*box;
+    std::uint8_t code;
+};
+
+class DifficultyBox : public ::testing::TestWithParam<DifficultyCase> {};
+
+TEST_P(DifficultyBox, SelectsItsCodeAlone)
+{
+    FilterDialogValues v = initialFilterValues();
+    v.chkNoRat = v.chkKids = v.chkEasy = v.chkMed = v.chkHard = v.chkDead = false;
+    v.*GetParam().box = true;
+    Module1 module;
+    module.commit(v);
+    for (const std::uint8_t code : {0, 1, 2, 4, 8, 16})
+        EXPECT_EQ(selects(module, {.title = "T", .author = "A", .difficulty = code}, {}),
+                  code == GetParam().code)
+            << "code " << int{code};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DifficultyBox,
+    ::testing::Values(DifficultyCase{"NoRating", &V::chkNoRat, 0}, DifficultyCase{"Kids", &V::chkKids, 1},
+                      DifficultyCase{"Easy", &V::chkEasy, 2}, DifficultyCase{"Medium", &V::chkMed, 4},
+                      DifficultyCase{"Hard", &V::chkHard, 8}, DifficultyCase{"Deadly", &V::chkDead, 16}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(Selection, UnsetSettingsSelectNothing)
 {
     const Module1 module;
