@@ -70,8 +70,9 @@ deps-test:
 deps-package:
 	tools/install-deps.sh package
 
+# Every build folder of the presets.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-sanitize build-fuzz $(BUILD_WINDOWS) $(BUILD_WEB)
 
 # The root is made once into ~/.cache/varnolo and kept.
 .PHONY: test-fresh
@@ -86,12 +87,12 @@ QT_JOBS ?= $(JOBS)
 .PHONY: windows test-windows deps-windows e2e-host
 
 # Qt for Windows is built once, into $(QT_WINDOWS), by
-# cmake/build-qt-windows.sh. A build folder made before with the engine's
+# cmake/build-qt-win32.sh. A build folder made before with the engine's
 # toolchain alone is configured anew with Qt's.
 # Wine's first start in a new prefix takes a while: it happens here, once,
 # rather than inside a test's time limit; the build runs icon_files in it.
 windows: deps-windows
-	VARNOLO_QT_PREFIX=$(QT_WINDOWS) QT_JOBS=$(QT_JOBS) cmake/build-qt-windows.sh
+	VARNOLO_QT_PREFIX=$(QT_WINDOWS) QT_JOBS=$(QT_JOBS) cmake/build-qt-win32.sh
 	if [ -f $(BUILD_WINDOWS)/CMakeCache.txt ] && ! grep -q 'qt.toolchain.cmake' $(BUILD_WINDOWS)/CMakeCache.txt; \
 	  then rm -rf $(BUILD_WINDOWS)/CMakeCache.txt $(BUILD_WINDOWS)/CMakeFiles; fi
 	cmake --preset windows -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake $(CMAKE_ARGS)
@@ -113,7 +114,7 @@ deps-windows:
 
 package-windows: windows deps-package-windows
 	cd $(BUILD_WINDOWS) && cpack
-	packaging/check_windows_package.sh $(BUILD_WINDOWS)
+	packaging/check_win32_package.sh $(BUILD_WINDOWS)
 
 deps-package-windows:
 	tools/install-deps.sh package-windows

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/os_process.h"
+#include "engine/os/process.h"
 
 namespace varnolo {
 

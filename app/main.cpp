@@ -8,7 +8,7 @@
 
 #include "app/desktop_start.h"
 #include "app/qt_platform.h"
-#include "engine/os_interrupt.h"
+#include "engine/os/interrupt.h"
 #include "windows/design_face.h"
 #include "windows/ghsload.h"
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/footer_date.h"
+#include "adapters/footer_date.h"
 #include "windows/clipboard_name.h"
 #include "windows/look.h"
 

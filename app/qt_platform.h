@@ -2,7 +2,7 @@
 // time in the user's locale, error messages and the end of the program.
 #pragma once
 
-#include "engine/report_run.h"
+#include "engine/report/report_run.h"
 
 namespace varnolo {
 

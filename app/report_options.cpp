@@ -7,9 +7,10 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
-#include "engine/names.h"
-#include "engine/os_process.h"
-#include "windows/ansi_text.h"
+#include "adapters/ansi_text.h"
+#include "engine/os/process.h"
+#include "engine/report/derived_names.h"
+#include "engine/report/filter_controls.h"
 
 namespace varnolo {
 
@@ -76,34 +77,43 @@ std::optional<std::string> textProblem(const QCommandLineParser& parser, const Q
     return std::nullopt;
 }
 
-struct Threshold {
+// An option that stands for a text box of the Filter: given, the box counts,
+// with the option's value as its text.
+struct TextOption {
     const char* option;
-    bool FilterDialogValues::*box;
-    std::string FilterDialogValues::*text;
+    const TextControl& box;
     const char* description;
 };
 
-using V = FilterDialogValues;
-const Threshold thresholds[] = {
-    {"m-ge", &V::chkMG, &V::txtMG, "Condition M >= N on the high score."},
-    {"m-eq", &V::chkME, &V::txtME, "Condition M = N on the high score."},
-    {"m-le", &V::chkML, &V::txtML, "Condition M <= N on the high score."},
-    {"s-ge", &V::chkSG, &V::txtSG, "Condition S >= N on the high score."},
-    {"s-eq", &V::chkSE, &V::txtSE, "Condition S = N on the high score."},
-    {"s-le", &V::chkSL, &V::txtSL, "Condition S <= N on the high score."},
-    {"ms-ge", &V::chkMSG, &V::txtMSG, "Condition M+S >= N on the high score."},
-    {"ms-eq", &V::chkMSE, &V::txtMSE, "Condition M+S = N on the high score."},
-    {"ms-le", &V::chkMSL, &V::txtMSL, "Condition M+S <= N on the high score."},
+const TextOption nameOptions[] = {
+    {"author", textControl("txtAuthor"), "List only levels whose author is TEXT."},
+    {"initials", textControl("txtInit"), "List only levels whose high score's initials are TEXT."},
 };
 
+// The M and S boxes count together: given none of them, the Filter's own
+// (M >= 0 OR S >= 0) count; given any, those given alone.
+const TextOption countOptions[] = {
+    {"m-ge", textControl("txtMG"), "Condition M >= N on the high score."},
+    {"m-eq", textControl("txtME"), "Condition M = N on the high score."},
+    {"m-le", textControl("txtML"), "Condition M <= N on the high score."},
+    {"s-ge", textControl("txtSG"), "Condition S >= N on the high score."},
+    {"s-eq", textControl("txtSE"), "Condition S = N on the high score."},
+    {"s-le", textControl("txtSL"), "Condition S <= N on the high score."},
+    {"ms-ge", textControl("txtMSG"), "Condition M+S >= N on the high score."},
+    {"ms-eq", textControl("txtMSE"), "Condition M+S = N on the high score."},
+    {"ms-le", textControl("txtMSL"), "Condition M+S <= N on the high score."},
+};
+
+// The words of --difficulty, each for a difficulty's check box.
 struct DifficultyWord {
     const char* word;
-    bool FilterDialogValues::*box;
+    const TickControl& box;
 };
 
 const DifficultyWord difficulties[] = {
-    {"unrated", &V::chkNoRat}, {"kids", &V::chkKids}, {"easy", &V::chkEasy},
-    {"medium", &V::chkMed},    {"hard", &V::chkHard}, {"deadly", &V::chkDead},
+    {"unrated", tickControl("chkNoRat")}, {"kids", tickControl("chkKids")},
+    {"easy", tickControl("chkEasy")},     {"medium", tickControl("chkMed")},
+    {"hard", tickControl("chkHard")},     {"deadly", tickControl("chkDead")},
 };
 
 const char usage[] = "Usage: varnolo-report [options] LEVEL-FILE";
@@ -143,15 +153,12 @@ std::string epilogue()
 void addOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(QString::fromLatin1(description));
-    parser.addOptions({
-        {QStringLiteral("author"), QStringLiteral("List only levels whose author is TEXT."),
-         QStringLiteral("TEXT")},
-        {QStringLiteral("initials"), QStringLiteral("List only levels whose high score's initials are TEXT."),
-         QStringLiteral("TEXT")},
-    });
-    for (const Threshold& threshold : thresholds)
-        parser.addOption({QString::fromLatin1(threshold.option), QString::fromLatin1(threshold.description),
-                          QStringLiteral("N")});
+    for (const TextOption& name : nameOptions)
+        parser.addOption({QString::fromLatin1(name.option), QString::fromLatin1(name.description),
+                          QStringLiteral("TEXT")});
+    for (const TextOption& count : countOptions)
+        parser.addOption(
+            {QString::fromLatin1(count.option), QString::fromLatin1(count.description), QStringLiteral("N")});
     parser.addOptions({
         {QStringLiteral("and"), QStringLiteral("A level must meet all the M and S conditions.")},
         {QStringLiteral("or"),
@@ -190,23 +197,30 @@ ParsedCommandLine usageError(std::string text)
     return {.action = ParsedCommandLine::Action::UsageError, .text = std::move(text)};
 }
 
-void applyThresholds(const QCommandLineParser& parser, Form form, FilterDialogValues& values)
+// Ticks the box of `text` with the option's value when it is given, else
+// unticks and empties it.
+void applyTextOption(const QCommandLineParser& parser, Form form, const TextOption& text,
+                     FilterDialogValues& values)
 {
-    const auto given = [&parser](const Threshold& t) { return parser.isSet(QString::fromLatin1(t.option)); };
-    if (std::none_of(std::begin(thresholds), std::end(thresholds), given))
+    const QString option = QString::fromLatin1(text.option);
+    values.*text.box.countsWhen = parser.isSet(option);
+    values.*text.box.value = parser.isSet(option) ? gameText(parser.value(option), form) : std::string();
+}
+
+void applyCountOptions(const QCommandLineParser& parser, Form form, FilterDialogValues& values)
+{
+    const auto given = [&parser](const TextOption& t) { return parser.isSet(QString::fromLatin1(t.option)); };
+    if (std::none_of(std::begin(countOptions), std::end(countOptions), given))
         return;
-    for (const Threshold& threshold : thresholds) {
-        const QString option = QString::fromLatin1(threshold.option);
-        values.*threshold.box = parser.isSet(option);
-        values.*threshold.text = parser.isSet(option) ? gameText(parser.value(option), form) : std::string();
-    }
+    for (const TextOption& count : countOptions)
+        applyTextOption(parser, form, count, values);
 }
 
 // Ticks the difficulties of `list`; returns the first word that names none.
 std::optional<QString> applyDifficulties(const QString& list, FilterDialogValues& values)
 {
     for (const DifficultyWord& difficulty : difficulties)
-        values.*difficulty.box = false;
+        values.*difficulty.box.value = false;
     for (const QString& word : list.split(u',', Qt::SkipEmptyParts)) {
         const auto named = [&word](const DifficultyWord& d) {
             return word.trimmed().compare(QString::fromLatin1(d.word), Qt::CaseInsensitive) == 0;
@@ -214,7 +228,7 @@ std::optional<QString> applyDifficulties(const QString& list, FilterDialogValues
         const auto* found = std::find_if(std::begin(difficulties), std::end(difficulties), named);
         if (found == std::end(difficulties))
             return word;
-        values.*found->box = true;
+        values.*found->box.value = true;
     }
     return std::nullopt;
 }
@@ -238,25 +252,21 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser, Form form)
     if (auto problem = conflict(parser, "long", "short"))
         return usageError(*problem);
 
-    for (const char* option : {"author", "initials"}) {
-        if (auto problem = textProblem(parser, QString::fromLatin1(option), form))
+    for (const TextOption& name : nameOptions) {
+        if (auto problem = textProblem(parser, QString::fromLatin1(name.option), form))
             return usageError(*problem);
     }
-    for (const Threshold& threshold : thresholds) {
-        if (auto problem = textProblem(parser, QString::fromLatin1(threshold.option), form))
+    for (const TextOption& count : countOptions) {
+        if (auto problem = textProblem(parser, QString::fromLatin1(count.option), form))
             return usageError(*problem);
     }
 
     ReportOptions options;
     FilterDialogValues& values = options.filter;
     values = initialFilterValues();
-    const QString author = QStringLiteral("author");
-    const QString initials = QStringLiteral("initials");
-    values.chkAuthor = parser.isSet(author);
-    values.txtAuthor = values.chkAuthor ? gameText(parser.value(author), form) : std::string();
-    values.chkInit = parser.isSet(initials);
-    values.txtInit = values.chkInit ? gameText(parser.value(initials), form) : std::string();
-    applyThresholds(parser, form, values);
+    for (const TextOption& name : nameOptions)
+        applyTextOption(parser, form, name, values);
+    applyCountOptions(parser, form, values);
     values.optAND = parser.isSet(QStringLiteral("and"));
     values.optLong = !parser.isSet(QStringLiteral("short"));
     if (parser.isSet(QStringLiteral("difficulty"))) {

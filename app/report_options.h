@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/module1.h"
+#include "engine/report/module1.h"
 
 namespace varnolo {
 

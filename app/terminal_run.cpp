@@ -1,7 +1,7 @@
 #include "app/terminal_run.h"
 
-#include "app/footer_date.h"
-#include "engine/os_process.h"
+#include "adapters/footer_date.h"
+#include "engine/os/process.h"
 
 namespace varnolo {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/report_options.h"
-#include "engine/report_run.h"
+#include "engine/report/report_run.h"
 
 namespace varnolo {
 

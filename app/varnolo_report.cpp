@@ -8,8 +8,8 @@
 
 #include "app/report_options.h"
 #include "app/terminal_run.h"
-#include "engine/os_interrupt.h"
-#include "engine/os_process.h"
+#include "engine/os/interrupt.h"
+#include "engine/os/process.h"
 
 namespace {
 

@@ -42,10 +42,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "engine/module1.h"
-#include "engine/records.h"
-#include "engine/report_file.h"
-#include "engine/report_run.h"
+#include "engine/report/module1.h"
+#include "engine/report/records.h"
+#include "engine/report/report_file.h"
+#include "engine/report/report_run.h"
 #include "peak_memory.h"
 #include "rounds.h"
 #include "support/fake_desktop.h"

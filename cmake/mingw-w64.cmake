@@ -3,7 +3,7 @@
 # Such a build holds the engine and its unit tests only; `make windows`
 # builds the whole program with Qt for Windows, whose qt.toolchain.cmake
 # loads this file. Qt for Windows itself is built with it too
-# (cmake/build-qt-windows.sh). ctest runs the tests under Wine.
+# (cmake/build-qt-win32.sh). ctest runs the tests under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -14,7 +14,7 @@ if(VARNOLO_TESTS AND EXISTS /usr/src/googletest/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   enable_testing()
-  add_executable(memory_seam_tests tests/web/memory_seam_test.cpp)
+  add_executable(memory_seam_tests tests/engine/os/memory_seam_test.cpp)
   target_link_libraries(memory_seam_tests PRIVATE engine GTest::gtest_main)
   # Node.js 20's fetch refuses the loader's path of a .wasm beside it.
   target_link_options(memory_seam_tests PRIVATE -sSINGLE_FILE=1)

@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "engine/leading_number.h"
-#include "engine/names.h"
-#include "engine/report_run.h"
+#include "engine/report/derived_names.h"
+#include "engine/report/report_run.h"
+#include "engine/text/leading_number.h"
 #include "fuzz_input.h"
 #include "report_checks.h"
 #include "support/fake_desktop.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/records.h"
+#include "engine/report/records.h"
 
 namespace varnolo::fuzz {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "engine/module1.h"
+#include "engine/report/module1.h"
 
 namespace varnolo::fuzz {
 

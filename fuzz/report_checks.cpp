@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/records.h"
-#include "engine/report_layout.h"
+#include "engine/report/records.h"
+#include "engine/report/report_layout.h"
 
 namespace varnolo::fuzz {
 

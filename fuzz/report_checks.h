@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/module1.h"
+#include "engine/report/module1.h"
 
 namespace varnolo::fuzz {
 

@@ -1,60 +1,13 @@
 #include "web/filter_values.h"
 
 #include <charconv>
-#include <optional>
 
-#include "engine/code_page.h"
+#include "engine/report/filter_controls.h"
+#include "engine/text/code_page.h"
 
 namespace varnolo {
 
 namespace {
-
-using V = FilterDialogValues;
-
-struct Tick {
-    std::string_view name;
-    bool V::*member;
-};
-
-struct Text {
-    std::string_view name;
-    std::string V::*member;
-    bool V::*tick; // the box that makes the text count
-    std::string_view caption;
-};
-
-const Tick ticks[] = {
-    {"chkAuthor", &V::chkAuthor}, {"chkInit", &V::chkInit}, {"chkMG", &V::chkMG},
-    {"chkME", &V::chkME},         {"chkML", &V::chkML},     {"chkSG", &V::chkSG},
-    {"chkSE", &V::chkSE},         {"chkSL", &V::chkSL},     {"chkMSG", &V::chkMSG},
-    {"chkMSE", &V::chkMSE},       {"chkMSL", &V::chkMSL},   {"chkNoRat", &V::chkNoRat},
-    {"chkKids", &V::chkKids},     {"chkEasy", &V::chkEasy}, {"chkMed", &V::chkMed},
-    {"chkHard", &V::chkHard},     {"chkDead", &V::chkDead}, {"optAND", &V::optAND},
-    {"optLong", &V::optLong},
-};
-
-const Text texts[] = {
-    {"txtAuthor", &V::txtAuthor, &V::chkAuthor, "Author"},
-    {"txtInit", &V::txtInit, &V::chkInit, "Initial"},
-    {"txtMG", &V::txtMG, &V::chkMG, "M >="},
-    {"txtME", &V::txtME, &V::chkME, "M ="},
-    {"txtML", &V::txtML, &V::chkML, "M <="},
-    {"txtSG", &V::txtSG, &V::chkSG, "S >="},
-    {"txtSE", &V::txtSE, &V::chkSE, "S ="},
-    {"txtSL", &V::txtSL, &V::chkSL, "S <="},
-    {"txtMSG", &V::txtMSG, &V::chkMSG, "M+S >="},
-    {"txtMSE", &V::txtMSE, &V::chkMSE, "M+S ="},
-    {"txtMSL", &V::txtMSL, &V::chkMSL, "M+S <="},
-};
-
-template <typename Row, std::size_t N>
-const Row* named(const Row (&rows)[N], std::string_view name)
-{
-    for (const Row& row : rows)
-        if (row.name == name)
-            return &row;
-    return nullptr;
-}
 
 void appendJsonString(std::string& out, std::u16string_view text)
 {
@@ -72,29 +25,42 @@ void appendJsonString(std::string& out, std::u16string_view text)
     out += '"';
 }
 
-// The first character of `text` that the code page cannot hold.
-std::optional<char32_t> firstUnwritable(std::u16string_view text)
+// A control's name in JSON; the names need no escapes.
+std::string quoted(std::string_view name)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (!codePageByte(c))
-            return c;
-    }
-    return std::nullopt;
+    return "\"" + std::string(name) + "\"";
+}
+
+void appendItem(std::string& list, const std::string& item)
+{
+    list.append(list.empty() ? "" : ",").append(item);
 }
 
 } // namespace
 
+std::string filterControlsJson()
+{
+    std::string ticks;
+    std::string texts;
+    std::string otherwise;
+    for (const TickControl& tick : tickControls) {
+        appendItem(ticks, quoted(tick.name));
+        if (!tick.otherwise.empty())
+            appendItem(otherwise, quoted(tick.name) + ":" + quoted(tick.otherwise));
+    }
+    for (const TextControl& text : textControls)
+        appendItem(texts, quoted(text.name));
+    return "{\"ticks\":[" + ticks + "],\"texts\":[" + texts + "],\"otherwise\":{" + otherwise + "}}";
+}
+
 std::string filterValuesJson(const FilterDialogValues& values)
 {
     std::string json = "{";
-    for (const Tick& tick : ticks)
-        json.append("\"").append(tick.name).append("\":").append(values.*tick.member ? "true," : "false,");
-    for (const Text& text : texts) {
+    for (const TickControl& tick : tickControls)
+        json.append("\"").append(tick.name).append("\":").append(values.*tick.value ? "true," : "false,");
+    for (const TextControl& text : textControls) {
         json.append("\"").append(text.name).append("\":");
-        appendJsonString(json, fromCodePage(values.*text.member));
+        appendJsonString(json, fromCodePage(values.*text.value));
         json += ',';
     }
     json.back() = '}';
@@ -104,9 +70,9 @@ std::string filterValuesJson(const FilterDialogValues& values)
 std::variant<std::monostate, FilterDialogValues, UnwritableText> filterValuesFrom(std::string_view text)
 {
     FilterDialogValues values = initialFilterValues();
-    std::u16string typed[std::size(texts)];
-    for (std::size_t i = 0; i < std::size(texts); ++i)
-        typed[i] = fromCodePage(values.*texts[i].member);
+    std::u16string typed[std::size(textControls)];
+    for (std::size_t i = 0; i < std::size(textControls); ++i)
+        typed[i] = fromCodePage(values.*textControls[i].value);
     while (!text.empty()) {
         const auto equals = text.find('=');
         const auto colon = text.find(':');
@@ -118,12 +84,12 @@ std::variant<std::monostate, FilterDialogValues, UnwritableText> filterValuesFro
         if (error != std::errc() || end != text.data() + colon || text.size() - colon - 1 < length)
             return {};
         const std::string_view value = text.substr(colon + 1, length);
-        if (const Tick* tick = named(ticks, name)) {
+        if (const TickControl* tick = findControl(tickControls, name)) {
             if (value != "0" && value != "1")
                 return {};
-            values.*tick->member = value == "1";
-        } else if (const Text* box = named(texts, name); box && length % 2 == 0) {
-            std::u16string& units = typed[box - texts];
+            values.*tick->value = value == "1";
+        } else if (const TextControl* box = findControl(textControls, name); box && length % 2 == 0) {
+            std::u16string& units = typed[box - textControls];
             units.clear();
             for (std::size_t i = 0; i < length; i += 2)
                 units += static_cast<char16_t>(static_cast<unsigned char>(value[i]) |
@@ -133,12 +99,12 @@ std::variant<std::monostate, FilterDialogValues, UnwritableText> filterValuesFro
         }
         text.remove_prefix(colon + 1 + length);
     }
-    for (std::size_t i = 0; i < std::size(texts); ++i) {
-        const Text& box = texts[i];
-        if (values.*box.tick)
+    for (std::size_t i = 0; i < std::size(textControls); ++i) {
+        const TextControl& box = textControls[i];
+        if (values.*box.countsWhen)
             if (const auto character = firstUnwritable(typed[i]))
                 return UnwritableText{std::string(box.name), std::string(box.caption), *character};
-        values.*box.member = toCodePage(typed[i]);
+        values.*box.value = toCodePage(typed[i]);
     }
     return values;
 }

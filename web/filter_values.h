@@ -6,9 +6,15 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/module1.h"
+#include "engine/report/module1.h"
 
 namespace varnolo {
+
+// The names of the Filter's controls (filter_controls.h), as JSON for the
+// script: {"ticks":["chkAuthor",…],"texts":["txtAuthor",…],
+// "otherwise":{"optAND":"optOR",…}}, the last the other option of each
+// option's group.
+std::string filterControlsJson();
 
 // The Filter's values as it opens, as JSON for the script:
 // {"chkAuthor":false,…,"txtMG":"0",…}.

@@ -37,6 +37,10 @@
   window.varnoloPage = {footerDateTime};
 
   let engine = null;
+  // The names of the Filter's controls, as the engine gives them:
+  // {ticks, texts, otherwise}, the last the other option of each option's
+  // group.
+  let filterControls = null;
   // The files given, by name: their bytes.
   const given = new Map();
   // The Filter's values once its OK committed them.
@@ -142,15 +146,9 @@
       if (typeof value === 'boolean') $(name).checked = value;
       else $(name).value = value;
     }
-    // optAND and optLong stand for their groups.
-    $('optOR').checked = !values.optAND;
-    $('optShort').checked = !values.optLong;
+    // An option stands for its group: off, the other option is selected.
+    for (const [name, other] of Object.entries(filterControls.otherwise)) $(other).checked = !values[name];
   }
-
-  const filterTicks = ['chkAuthor', 'chkInit', 'chkMG', 'chkME', 'chkML', 'chkSG', 'chkSE', 'chkSL', 'chkMSG',
-    'chkMSE', 'chkMSL', 'chkNoRat', 'chkKids', 'chkEasy', 'chkMed', 'chkHard', 'chkDead', 'optAND', 'optLong'];
-  const filterTexts = ['txtAuthor', 'txtInit', 'txtMG', 'txtME', 'txtML', 'txtSG', 'txtSE', 'txtSL', 'txtMSG',
-    'txtMSE', 'txtMSL'];
 
   // The Filter's values as the engine reads them: "name=length:value" each,
   // a tick "1" or "0", a text in UTF-16 (little-endian).
@@ -158,8 +156,8 @@
     const parts = [];
     const ascii = new TextEncoder();
     const add = (name, bytes) => parts.push(ascii.encode(`${name}=${bytes.length}:`), bytes);
-    for (const name of filterTicks) add(name, ascii.encode($(name).checked ? '1' : '0'));
-    for (const name of filterTexts) {
+    for (const name of filterControls.ticks) add(name, ascii.encode($(name).checked ? '1' : '0'));
+    for (const name of filterControls.texts) {
       const text = $(name).value;
       const units = new Uint8Array(2 * text.length);
       for (let i = 0; i < text.length; ++i) {
@@ -176,7 +174,7 @@
   function openFilter() {
     fillFilter(JSON.parse(call('varnolo_initial_values', 'string', [], [])));
     for (const id of filterErrors) say(id, '');
-    for (const name of filterTexts) $(name).removeAttribute('aria-invalid');
+    for (const name of filterControls.texts) $(name).removeAttribute('aria-invalid');
     show('GHSFilter');
     $('chkAuthor').focus();
   }
@@ -185,7 +183,7 @@
 
   function commitFilter() {
     for (const id of filterErrors) say(id, '');
-    for (const name of filterTexts) $(name).removeAttribute('aria-invalid');
+    for (const name of filterControls.texts) $(name).removeAttribute('aria-invalid');
     const values = filterValues();
     const status = call('varnolo_check_filter', 'number', ['array', 'number'], [values, values.length]);
     if (status !== 0) {
@@ -313,6 +311,7 @@
       $('loading').textContent = `Varnolo cannot start in this browser: ${error.message ?? error}`;
       return;
     }
+    filterControls = JSON.parse(call('varnolo_filter_controls', 'string', [], []));
     wire();
     $('loading').textContent = '';
     $('loading').hidden = true;

@@ -1,7 +1,7 @@
 // The report run in the web page: the page's Platform and RunWindows, and
 // the calls its script makes into the engine.
 //
-// The files the user gave are in the engine's memory (os_memory.h); the
+// The files the user gave are in the engine's memory (os/memory.h); the
 // page runs the report at once with the Filter's values and the report's
 // name as the page holds them, as varnolo-report does with its options, and
 // takes the finished report out of memory for the browser to save.
@@ -16,13 +16,15 @@
 #include <variant>
 #include <vector>
 
-#include "engine/code_page.h"
-#include "engine/file_error.h"
-#include "engine/module1.h"
-#include "engine/names.h"
-#include "engine/os_memory.h"
-#include "engine/os_names.h"
-#include "engine/report_run.h"
+#include "engine/os/memory.h"
+#include "engine/os/names.h"
+#include "engine/report/derived_names.h"
+#include "engine/report/file_error.h"
+#include "engine/report/module1.h"
+#include "engine/report/report_run.h"
+#include "engine/text/code_page.h"
+#include "engine/text/utf16.h"
+#include "engine/text/utf8.h"
 #include "web/filter_values.h"
 
 namespace varnolo {
@@ -102,23 +104,9 @@ const char* keep(std::string text)
 
 std::string utf8(char32_t c)
 {
-    std::string bytes;
-    if (c < 0x80) {
-        bytes += static_cast<char>(c);
-    } else if (c < 0x800) {
-        bytes += static_cast<char>(0xC0 | c >> 6);
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        bytes += static_cast<char>(0xE0 | c >> 12);
-        bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xF0 | c >> 18);
-        bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return bytes;
+    std::u16string units;
+    utf16::append(units, c);
+    return toUtf8(units);
 }
 
 } // namespace
@@ -140,6 +128,12 @@ EMSCRIPTEN_KEEPALIVE void varnolo_put_file(const char* name, const std::uint8_t*
 EMSCRIPTEN_KEEPALIVE void varnolo_remove_files()
 {
     os::memory::removeAll();
+}
+
+// The names of the Filter's controls, as filterControlsJson() gives them.
+EMSCRIPTEN_KEEPALIVE const char* varnolo_filter_controls()
+{
+    return keep(filterControlsJson());
 }
 
 // The Filter's values as it opens, as filterValuesJson() gives them.

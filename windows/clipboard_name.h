@@ -3,7 +3,7 @@
 // a name that is not UTF-8 comes back from the clipboard unchanged.
 #pragma once
 
-#include "windows/name_text.h"
+#include "adapters/name_text.h"
 
 namespace varnolo {
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "engine/os_drives.h"
-#include "engine/os_names.h"
-#include "windows/ansi_text.h"
-#include "windows/name_text.h"
+#include "engine/os/drives.h"
+#include "adapters/ansi_text.h"
+#include "adapters/name_text.h"
+#include "engine/os/names.h"
 
 namespace varnolo {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/os_drives.h"
-#include "engine/os_file.h"
-#include "engine/os_names.h"
+#include "engine/os/drives.h"
+#include "engine/os/file.h"
+#include "engine/os/names.h"
 
 namespace varnolo {
 

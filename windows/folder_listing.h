@@ -11,7 +11,7 @@
 
 #include <system_error>
 
-#include "windows/name_text.h"
+#include "adapters/name_text.h"
 
 namespace varnolo {
 

@@ -7,14 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "windows/ansi_text.h"
+#include "adapters/ansi_text.h"
+#include "engine/report/filter_controls.h"
 #include "windows/controls.h"
 
 namespace varnolo {
 
 namespace {
-
-using Values = FilterDialogValues;
 
 using looks::bold;
 const Look blueTitle{.points = 9.75, .bold = true, .text = colors::blue};
@@ -29,40 +28,39 @@ struct EquationRow {
     int top;
     const char* check;
     const char* caption;
-    bool Values::*tickedValue;
     const char* box;
-    std::string Values::*textValue;
     int checkHeight = 255;
     int boxWidth = 650;
 };
 
+// clang-format off
 const EquationRow equationRows[] = {
-    {360, "chkMG", "M >=", &Values::chkMG, "txtMG", &Values::txtMG, 255, 645},
-    {720, "chkME", "M =", &Values::chkME, "txtME", &Values::txtME},
-    {1080, "chkML", "M <=", &Values::chkML, "txtML", &Values::txtML},
-    {1440, "chkSG", "S >=", &Values::chkSG, "txtSG", &Values::txtSG},
-    {1800, "chkSE", "S =", &Values::chkSE, "txtSE", &Values::txtSE},
-    {2160, "chkSL", "S <=", &Values::chkSL, "txtSL", &Values::txtSL},
-    {2520, "chkMSG", "M+S >=", &Values::chkMSG, "txtMSG", &Values::txtMSG},
-    {2880, "chkMSE", "M+S =", &Values::chkMSE, "txtMSE", &Values::txtMSE},
-    {3240, "chkMSL", "M+S <=", &Values::chkMSL, "txtMSL", &Values::txtMSL, 225},
+    {360, "chkMG", "M >=", "txtMG", 255, 645},
+    {720, "chkME", "M =", "txtME"},
+    {1080, "chkML", "M <=", "txtML"},
+    {1440, "chkSG", "S >=", "txtSG"},
+    {1800, "chkSE", "S =", "txtSE"},
+    {2160, "chkSL", "S <=", "txtSL"},
+    {2520, "chkMSG", "M+S >=", "txtMSG"},
+    {2880, "chkMSE", "M+S =", "txtMSE"},
+    {3240, "chkMSL", "M+S <=", "txtMSL", 225},
 };
+// clang-format on
 
 // Frame4's difficulties, each but the last with an "OR" label to its right.
 struct DifficultyRow {
     Control check;
-    bool Values::*value;
     const char* orLabel;
     int orLeft;
 };
 
 const DifficultyRow difficultyRows[] = {
-    {{"chkNoRat", QStringLiteral("No Rating"), {480, 360, 870, 368}}, &Values::chkNoRat, "Label5", 1440},
-    {{"chkKids", QStringLiteral("Kids"), {480, 840, 870, 255}}, &Values::chkKids, "Label6", 1440},
-    {{"chkEasy", QStringLiteral("Easy"), {480, 1320, 870, 255}}, &Values::chkEasy, "Label7", 1440},
-    {{"chkMed", QStringLiteral("Medium"), {2480, 360, 870, 255}}, &Values::chkMed, "Label8", 3400},
-    {{"chkHard", QStringLiteral("Hard"), {2480, 840, 870, 255}}, &Values::chkHard, "Label9", 3400},
-    {{"chkDead", QStringLiteral("Deadly"), {2480, 1320, 870, 255}}, &Values::chkDead, nullptr, 0},
+    {{"chkNoRat", QStringLiteral("No Rating"), {480, 360, 870, 368}}, "Label5", 1440},
+    {{"chkKids", QStringLiteral("Kids"), {480, 840, 870, 255}}, "Label6", 1440},
+    {{"chkEasy", QStringLiteral("Easy"), {480, 1320, 870, 255}}, "Label7", 1440},
+    {{"chkMed", QStringLiteral("Medium"), {2480, 360, 870, 255}}, "Label8", 3400},
+    {{"chkHard", QStringLiteral("Hard"), {2480, 840, 870, 255}}, "Label9", 3400},
+    {{"chkDead", QStringLiteral("Deadly"), {2480, 1320, 870, 255}}, nullptr, 0},
 };
 
 // Tab enters an option group at its selected button; the arrow keys move
@@ -124,9 +122,9 @@ void GHSFilter::createControls()
 void GHSFilter::createAuthorFrame(QGroupBox* frame)
 {
     // clang-format off
-    QCheckBox* chkAuthor = makeCheckBox(frame, {"chkAuthor", QStringLiteral("Author (of the level)"), {600, 480, 1815, 375}, greyBackground});
+    makeCheckBox(frame, {"chkAuthor", QStringLiteral("Author (of the level)"), {600, 480, 1815, 375}, greyBackground});
     makeLabel(frame, {"Label2", QStringLiteral("AND"), {1320, 840, 405, 195}, bold});
-    QCheckBox* chkInit = makeCheckBox(frame, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}});
+    makeCheckBox(frame, {"chkInit", QStringLiteral("Initial (GHS winner)"), {600, 1080, 1815, 375}});
     makeLabel(frame, {"Label3", QStringLiteral("AND"), {1320, 1440, 405, 195}, bold});
     QLabel* label12 = makeLabel(frame, {"Label12", QStringLiteral("Author's name, up to 29 characters:"), {2520, 240, 2520, 195}});
     QLineEdit* txtAuthor = makeTextBox(frame, {"txtAuthor", {}, {2520, 480, 5055, 285}});
@@ -136,37 +134,29 @@ void GHSFilter::createAuthorFrame(QGroupBox* frame)
     // clang-format on
     labelFor(label12, txtAuthor);
     labelFor(label13, txtInit);
-
-    ticks_.push_back({chkAuthor, &Values::chkAuthor});
-    ticks_.push_back({chkInit, &Values::chkInit});
-    texts_.push_back({txtAuthor, &Values::txtAuthor});
-    texts_.push_back({txtInit, &Values::txtInit});
 }
 
 void GHSFilter::createEquationsFrame(QGroupBox* frame)
 {
     for (const EquationRow& row : equationRows) {
         const QString caption = QString::fromLatin1(row.caption);
-        QCheckBox* check = makeCheckBox(frame, {row.check, caption, {600, row.top, 1000, row.checkHeight}});
+        makeCheckBox(frame, {row.check, caption, {600, row.top, 1000, row.checkHeight}});
         QLineEdit* box = makeTextBox(frame, {row.box, {}, {1800, row.top, row.boxWidth, 285}});
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setAccessibleName(caption);
-        ticks_.push_back({check, row.tickedValue});
-        texts_.push_back({box, row.textValue});
     }
 }
 
 void GHSFilter::createRelationFrame(QGroupBox* frame)
 {
-    auto* optAND = makeOption(frame, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue});
-    auto* optOR = makeOption(frame, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue});
-    ticks_.push_back({optAND, &Values::optAND, optOR});
+    makeOption(frame, {"optAND", QStringLiteral("AND"), {480, 240, 1095, 375}, darkBlue});
+    makeOption(frame, {"optOR", QStringLiteral("OR"), {480, 600, 1095, 375}, darkBlue});
 }
 
 void GHSFilter::createDifficultyFrame(QGroupBox* frame)
 {
     for (const DifficultyRow& row : difficultyRows) {
-        ticks_.push_back({makeCheckBox(frame, row.check), row.value});
+        makeCheckBox(frame, row.check);
         if (!row.orLabel)
             continue;
         const Twips beside{row.orLeft, row.check.place.top, 240, 195};
@@ -177,24 +167,32 @@ void GHSFilter::createDifficultyFrame(QGroupBox* frame)
 void GHSFilter::createFormatFrame(QGroupBox* frame)
 {
     // clang-format off
-    auto* optLong = makeOption(frame, {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption});
-    auto* optShort = makeOption(frame, {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption});
+    makeOption(frame, {"optLong", QStringLiteral("Long and complete information"), {600, 360, 3015, 255}, layoutOption});
+    makeOption(frame, {"optShort", QStringLiteral("Short (Level numbers only)"), {600, 720, 3015, 255}, layoutOption});
     // clang-format on
-    ticks_.push_back({optLong, &Values::optLong, optShort});
+}
+
+template <typename T>
+T* GHSFilter::named(std::string_view name) const
+{
+    return findChild<T*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 void GHSFilter::fill(const FilterDialogValues& values)
 {
-    for (const Tick& tick : ticks_) {
-        if (tick.otherwise && !(values.*tick.value))
-            tick.otherwise->setChecked(true);
-        else
-            tick.control->setChecked(values.*tick.value);
-        if (tick.otherwise)
-            tabToSelected({tick.control, tick.otherwise});
+    for (const TickControl& tick : tickControls) {
+        auto* control = named<QAbstractButton>(tick.name);
+        if (tick.otherwise.empty()) {
+            control->setChecked(values.*tick.value);
+            continue;
+        }
+        // An option is unselected by selecting the other of its group.
+        auto* otherwise = named<QAbstractButton>(tick.otherwise);
+        (values.*tick.value ? control : otherwise)->setChecked(true);
+        tabToSelected({control, otherwise});
     }
-    for (const auto& [control, value] : texts_)
-        control->setText(fromAnsi(values.*value));
+    for (const TextControl& text : textControls)
+        named<QLineEdit>(text.name)->setText(fromAnsi(values.*text.value));
 }
 
 FilterAnswer GHSFilter::ask()
@@ -206,10 +204,10 @@ FilterAnswer GHSFilter::ask()
 void GHSFilter::cmdOK1_Click()
 {
     FilterDialogValues values;
-    for (const Tick& tick : ticks_)
-        values.*tick.value = tick.control->isChecked();
-    for (const auto& [control, value] : texts_)
-        values.*value = toAnsi(control->text());
+    for (const TickControl& tick : tickControls)
+        values.*tick.value = named<QAbstractButton>(tick.name)->isChecked();
+    for (const TextControl& text : textControls)
+        values.*text.value = toAnsi(named<QLineEdit>(text.name)->text());
     module_.commit(values);
     hide();
     accept();

@@ -1,15 +1,12 @@
 // The filter dialog: which levels the report lists, and in which layout.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "engine/report_run.h"
+#include "engine/report/report_run.h"
 #include "windows/form_dialog.h"
 
-class QAbstractButton;
 class QGroupBox;
-class QLineEdit;
 
 namespace varnolo {
 
@@ -36,25 +33,15 @@ private:
     void createDifficultyFrame(QGroupBox* frame);
     void createFormatFrame(QGroupBox* frame);
 
+    // The control of that name (filter_controls.h names those OK reads).
+    template <typename T>
+    T* named(std::string_view name) const;
+
     // Sets the controls to `values`.
     void fill(const FilterDialogValues& values);
 
-    // The controls that OK reads, and the values they give. `otherwise` is
-    // the other button of an option group, selected when the value is off.
-    struct Tick {
-        QAbstractButton* control;
-        bool FilterDialogValues::*value;
-        QAbstractButton* otherwise = nullptr;
-    };
-    struct Text {
-        QLineEdit* control;
-        std::string FilterDialogValues::*value;
-    };
-
     Module1& module_;
     FilterAnswer answer_ = FilterAnswer::Continue;
-    std::vector<Tick> ticks_; // check boxes and options
-    std::vector<Text> texts_; // text boxes
 };
 
 } // namespace varnolo

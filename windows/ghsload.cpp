@@ -7,7 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "engine/file_error.h"
+#include "adapters/name_text.h"
+#include "engine/report/file_error.h"
 #include "windows/accessible_windows.h"
 #include "windows/app_icon.h"
 #include "windows/controls.h"
@@ -15,7 +16,6 @@
 #include "windows/drives.h"
 #include "windows/file_list.h"
 #include "windows/ghsintro.h"
-#include "windows/name_text.h"
 #include "windows/on_screen.h"
 #include "windows/run_windows.h"
 

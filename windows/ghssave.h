@@ -2,8 +2,8 @@
 // suggested name that the run has put on the clipboard.
 #pragma once
 
-#include "engine/report_run.h"
-#include "windows/name_text.h"
+#include "adapters/name_text.h"
+#include "engine/report/report_run.h"
 #include "windows/form_dialog.h"
 
 class QLineEdit;

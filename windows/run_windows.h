@@ -2,7 +2,7 @@
 // which it hides, and the filter and output-file dialogs it asks through.
 #pragma once
 
-#include "engine/report_run.h"
+#include "engine/report/report_run.h"
 
 class QWidget;
 

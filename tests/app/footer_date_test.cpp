@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/footer_date.h"
+#include "adapters/footer_date.h"
 #include "app/qt_platform.h"
 
 #ifdef _WIN32

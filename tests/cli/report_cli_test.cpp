@@ -23,7 +23,7 @@
 #include <unistd.h>
 #endif
 
-#include "engine/report_run.h"
+#include "engine/report/report_run.h"
 #include "support/fake_desktop.h"
 #include "support/game_records.h"
 #include "support/process_files.h"

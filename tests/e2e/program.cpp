@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/wait_until.h"
-#include "x_windows.h"
+#include "x_display.h"
 
 namespace varnolo::testing {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "support/wait_until.h"
-#include "x_windows.h"
+#include "x_display.h"
 
 namespace varnolo::testing {
 

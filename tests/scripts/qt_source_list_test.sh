@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The source step of cmake/build-qt-windows.sh on made-up systems: the deb-src
+# The source step of cmake/build-qt-win32.sh on made-up systems: the deb-src
 # entries it fetches Qt's source through, from one-line and deb822 source
 # lists, as fresh installs, containers and desktops with other archives
 # have them. No network is needed.
 #   qt_source_list_test.sh SOURCE-DIR
 set -euo pipefail
-script=$1/cmake/build-qt-windows.sh
+script=$1/cmake/build-qt-win32.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

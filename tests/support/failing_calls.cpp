@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "engine/os_calls.h"
+#include "engine/os/calls.h"
 
 namespace varnolo::testing {
 

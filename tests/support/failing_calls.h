@@ -1,4 +1,4 @@
-// The system's file calls (engine/os_calls.h) counted, and chosen ones
+// The system's file calls (engine/os/calls.h) counted, and chosen ones
 // failed, for the life of the object: a failed call returns the error before
 // it reaches the system, as a system or file system that refused it would.
 //

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/report_run.h"
+#include "engine/report/report_run.h"
 
 namespace varnolo::testing {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/records.h"
+#include "engine/report/records.h"
 #include "support/game_records.h"
 
 namespace varnolo::testing {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/records.h"
+#include "engine/report/records.h"
 
 namespace varnolo::testing {
 

@@ -3,7 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "engine/utf8.h"
+#include "engine/text/utf8.h"
 #else
 #include <cerrno>
 #include <system_error>

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/report_file.h"
+#include "engine/report/report_file.h"
 #include "qt_printers.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"

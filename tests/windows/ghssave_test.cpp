@@ -11,8 +11,8 @@
 #include <functional>
 #include <optional>
 
-#include "engine/names.h"
-#include "engine/record_reader.h"
+#include "engine/report/derived_names.h"
+#include "engine/report/record_reader.h"
 #include "find_control.h"
 #include "support/current_folder.h"
 #include "support/fake_desktop.h"

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/name_text.h"
 #include "app/qt_platform.h"
 #include "find_control.h"
 #include "qt_printers.h"
@@ -33,7 +34,6 @@
 #include "windows/folder_listing.h"
 #include "windows/ghsload.h"
 #include "windows/ghssave.h"
-#include "windows/name_text.h"
 
 namespace varnolo {
 namespace {

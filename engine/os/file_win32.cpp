@@ -1,0 +1,541 @@
+// The file calls on Windows, through its wide calls (the narrow ones would
+// take names in the ANSI code page); an open file is a C runtime descriptor
+// of a Windows handle. Windows holds no folder open: a folder is kept as its
+// absolute path. Each call that fails notes Windows' own error beside errno.
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <random>
+#include <string>
+#include <system_error>
+#include <windows.h>
+
+#include "engine/os/calls.h"
+#include "engine/os/win32_error.h"
+#include "engine/text/utf8.h"
+
+namespace varnolo::os {
+
+namespace {
+
+constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// One call reads or writes at most 1 GiB, which every system takes.
+constexpr std::size_t callBytes(std::size_t size)
+{
+    return size > std::size_t{1} << 30 ? std::size_t{1} << 30 : size;
+}
+
+HANDLE handleOf(const File& file)
+{
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(static_cast<int>(file.native())));
+}
+
+// Fails the call with the calling thread's last Windows error.
+template <typename Result>
+Result failed(Result result)
+{
+    errno = failedWith(::GetLastError());
+    return result;
+}
+
+// The file of a handle that CreateFileW gave, or the failure it reported.
+File fileOf(HANDLE handle, int flags)
+{
+    if (handle == INVALID_HANDLE_VALUE)
+        return failed(File());
+    const int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), flags | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        errno = EMFILE;
+        return File();
+    }
+    return File(fd);
+}
+
+std::filesystem::path in(const Folder& folder, const std::filesystem::path& name)
+{
+    return folder.native().path / name;
+}
+
+// Names that are hidden on POSIX.
+bool startsWithDot(const std::filesystem::path& name)
+{
+    return !name.empty() && name.native().front() == L'.';
+}
+
+FileId idOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file, &information))
+        return {};
+    return {information.dwVolumeSerialNumber,
+            (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+unsigned modeOf(DWORD attributes)
+{
+    return attributes & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
+}
+
+bool setAttribute(HANDLE file, DWORD attribute, bool set)
+{
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+        return false;
+    const DWORD attributes = set ? basic.FileAttributes | attribute : basic.FileAttributes & ~attribute;
+    if (attributes == basic.FileAttributes)
+        return true;
+    FILE_BASIC_INFO changed{}; // no time changes
+    changed.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return ::SetFileInformationByHandle(file, FileBasicInfo, &changed, sizeof changed);
+}
+
+// Marks `file` to go once its last handle is closed, or takes that back.
+bool setPendingRemoval(HANDLE file, bool pending)
+{
+    FILE_DISPOSITION_INFO disposition{pending};
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// Gives the open `file` the name `path`, which must be free.
+bool renameOpen(HANDLE file, const std::filesystem::path& path)
+{
+    const std::wstring& name = path.native();
+    std::string buffer(sizeof(FILE_RENAME_INFO) + (name.size() + 1) * sizeof(wchar_t), '\0');
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    name.copy(rename->FileName, name.size());
+    return ::SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
+}
+
+bool openFolder(const Folder* from, const std::filesystem::path& name, Folder& folder)
+{
+    const std::filesystem::path base = from && *from ? from->native().path : std::filesystem::path();
+    const std::filesystem::path path = base / (name.empty() ? std::filesystem::path(L".") : name);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return failed(false);
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) {
+        errno = ENOENT;
+        return false;
+    }
+    folder = Folder(Folder::Native{-1, std::move(absolute)});
+    return true;
+}
+
+void closeFolder(const Folder::Native&)
+{}
+
+bool describePath(const std::filesystem::path& path, FileInfo& info)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return failed(false);
+    info.kind = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FileKind::Folder : FileKind::Regular;
+    info.length = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    info.mode = modeOf(data.dwFileAttributes);
+    info.id = {};
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        info.id = idOf(file);
+        ::CloseHandle(file);
+    }
+    return true;
+}
+
+bool describeFolder(const Folder& folder, FileInfo& info)
+{
+    return describePath(folder.native().path, info);
+}
+
+// Links are never described as links here.
+bool describeName(const std::filesystem::path& name, FileInfo& info)
+{
+    return describePath(name, info);
+}
+
+bool describeIn(const Folder& folder, const std::filesystem::path& name, FileInfo& info)
+{
+    return describePath(in(folder, name), info);
+}
+
+bool readLinkIn(const Folder&, const std::filesystem::path&, std::filesystem::path&)
+{
+    errno = EINVAL; // links are never described as links here
+    return false;
+}
+
+// The kind of what `path` leads to, a link followed.
+FileKind followedKind(const std::filesystem::path& path)
+{
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FileKind::Other;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool described = ::GetFileInformationByHandle(file, &information);
+    ::CloseHandle(file);
+    if (!described)
+        return FileKind::Other;
+    return information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FileKind::Folder : FileKind::Regular;
+}
+
+bool listPath(const std::filesystem::path& folder, Hidden hidden,
+              const std::function<void(NameView name, FileKind kind)>& take)
+{
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find = ::FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        // A drive's root may hold nothing at all, not even "." and "..".
+        const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+        if (error == ERROR_FILE_NOT_FOUND && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return true;
+        errno = failedWith(error);
+        return false;
+    }
+    do {
+        const std::wstring_view name = entry.cFileName;
+        if (name == L"." || name == L".." ||
+            (hidden == Hidden::Left && (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)))
+            continue;
+        const FileKind kind = entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT
+                                  ? followedKind(folder / name)
+                              : entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FileKind::Folder
+                                                                                  : FileKind::Regular;
+        take(name, kind);
+    } while (::FindNextFileW(find, &entry));
+    const DWORD error = ::GetLastError();
+    ::FindClose(find);
+    if (error == ERROR_NO_MORE_FILES)
+        return true;
+    errno = failedWith(error);
+    return false;
+}
+
+bool listFolder(const std::filesystem::path& folder, Hidden hidden,
+                const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return listPath(folder, hidden, take);
+}
+
+bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)
+{
+    return listPath(folder.native().path, Hidden::Listed, take);
+}
+
+bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
+{
+    const HANDLE file =
+        ::CreateFileW(in(folder, name).c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failed(false);
+    ::CloseHandle(file);
+    return true;
+}
+
+// A hidden file of a fresh name, marked to go when it is closed: by the
+// program or by the end of the process, however it ends.
+File createUnnamedIn(const Folder& folder)
+{
+    static std::minstd_rand random(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path path =
+            in(folder, L".unnamed-" + std::to_wstring(100000 + random() % 900000) + L".tmp");
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, shareAll,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)
+            continue;
+        if (file != INVALID_HANDLE_VALUE && !setPendingRemoval(file, true)) {
+            // A file system that cannot remove it so has no such files.
+            ::CloseHandle(file);
+            ::DeleteFileW(path.c_str());
+            errno = ENOTSUP;
+            return File();
+        }
+        return fileOf(file, 0);
+    }
+    errno = EEXIST;
+    return File();
+}
+
+bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem::path& name)
+{
+    const HANDLE handle = handleOf(file);
+    if (!setPendingRemoval(handle, false))
+        return failed(false);
+    if (setAttribute(handle, FILE_ATTRIBUTE_HIDDEN, startsWithDot(name)) &&
+        renameOpen(handle, in(folder, name)))
+        return true;
+    errno = failedWith(::GetLastError());
+    setAttribute(handle, FILE_ATTRIBUTE_HIDDEN, true);
+    setPendingRemoval(handle, true);
+    return false;
+}
+
+// Another program may remove the file while it is open, as an interrupt's
+// cleanup does.
+File createNewIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return fileOf(::CreateFileW(in(folder, name).c_str(), GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
+                                startsWithDot(name) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr),
+                  0);
+}
+
+bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const std::filesystem::path source = in(folder, from);
+    const DWORD attributes = ::GetFileAttributesW(source.c_str());
+    if (!startsWithDot(to) && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) &&
+        !::SetFileAttributesW(source.c_str(), attributes & ~FILE_ATTRIBUTE_HIDDEN))
+        return failed(false);
+    // Written through: the move is on the disk when the call returns.
+    if (::MoveFileExW(source.c_str(), in(folder, to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    return failed(false);
+}
+
+bool removeIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return ::DeleteFileW(in(folder, name).c_str()) || failed(false);
+}
+
+// A link is followed here: Windows' links are never described as links.
+File openForReadingIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return fileOf(::CreateFileW(in(folder, name).c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr),
+                  _O_RDONLY);
+}
+
+File openOwnFileIn(const Folder&, const std::filesystem::path&)
+{
+    errno = ENOENT; // Windows names no open file by its number
+    return File();
+}
+
+// The renames are written through (renameIn).
+bool syncFolder(const Folder&)
+{
+    return true;
+}
+
+// A folder cannot be opened here: it fails with EISDIR.
+File openForReading(const std::filesystem::path& name)
+{
+    File file = fileOf(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                       _O_RDONLY);
+    if (!file && errno == EACCES) {
+        const DWORD attributes = ::GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = EISDIR;
+    }
+    return file;
+}
+
+bool makeBlocking(const File&)
+{
+    return true;
+}
+
+// A pipe, a console or a device is Other, of no length.
+bool describe(const File& file, FileInfo& info)
+{
+    const HANDLE handle = handleOf(file);
+    info = {};
+    ::SetLastError(NO_ERROR);
+    const DWORD type = ::GetFileType(handle);
+    if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR)
+        return failed(false);
+    if (type != FILE_TYPE_DISK)
+        return true;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handle, &information))
+        return failed(false);
+    info.kind =
+        information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FileKind::Folder : FileKind::Regular;
+    info.length = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    info.mode = modeOf(information.dwFileAttributes);
+    info.id = {information.dwVolumeSerialNumber,
+               (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+    return true;
+}
+
+// The read moves the file's own position.
+long readSomeAt(const File& file, void* data, std::size_t size, std::uint64_t offset)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (::ReadFile(handleOf(file), data, static_cast<DWORD>(callBytes(size)), &got, &at))
+        return static_cast<long>(got);
+    if (::GetLastError() == ERROR_HANDLE_EOF)
+        return 0;
+    return failed(-1L);
+}
+
+long writeSome(const File& file, const void* data, std::size_t size)
+{
+    DWORD put = 0;
+    if (::WriteFile(handleOf(file), data, static_cast<DWORD>(callBytes(size)), &put, nullptr))
+        return static_cast<long>(put);
+    return failed(-1L);
+}
+
+bool setMode(const File&, unsigned)
+{
+    return true;
+}
+
+// A new file belongs to its creator, and takes the folder's rights.
+bool setOwner(const File&, std::uint32_t, std::uint32_t)
+{
+    return true;
+}
+
+bool flush(const File&)
+{
+    return true;
+}
+
+bool sync(const File& file)
+{
+    return ::FlushFileBuffers(handleOf(file)) || failed(false);
+}
+
+// The lock is one byte far beyond any report's end, so that it holds no
+// write back, taken through a handle of its own: closing `file` keeps it.
+// Every handle of the program's files shares deletion, so that another run
+// may remove the file once the lock is gone.
+File markInUse(const File& file)
+{
+    const HANDLE held = ::ReOpenFile(handleOf(file), GENERIC_READ, shareAll, 0);
+    if (held == INVALID_HANDLE_VALUE)
+        return failed(File());
+    OVERLAPPED at{};
+    at.Offset = 0xFFFFFFFE;
+    at.OffsetHigh = 0x7FFFFFFF;
+    if (!::LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(held);
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            errno = EWOULDBLOCK;
+            return File();
+        }
+        errno = failedWith(error);
+        return File();
+    }
+    return fileOf(held, _O_RDONLY);
+}
+
+bool closeFile(std::intptr_t native)
+{
+    return ::_close(static_cast<int>(native)) == 0;
+}
+
+constexpr Calls windowsCalls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};
+
+// The Windows error noted with the errno it stands for.
+struct Noted {
+    int errnoValue = 0;
+    DWORD error = 0;
+};
+thread_local Noted noted;
+
+// Windows' own words for `error`, without the line end and full stop that
+// end them, in UTF-8; empty where it has none.
+std::string systemText(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words(text ? text : L"", length);
+    ::LocalFree(text);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
+        words.pop_back();
+    if (!words.empty() && words.back() == L'.')
+        words.pop_back();
+    return toUtf8({reinterpret_cast<const char16_t*>(words.data()), words.size()});
+}
+
+} // namespace
+
+// So that messages give the system's reason.
+int errnoOf(unsigned long error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_NETWORK_ACCESS_DENIED: return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    case ERROR_INVALID_HANDLE: return EBADF;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_INVALID_NAME: return EINVAL;
+    default: return EIO;
+    }
+}
+
+int errnoOf(const std::error_code& error)
+{
+    return error.category() == std::system_category() ? errnoOf(static_cast<DWORD>(error.value()))
+                                                      : error.value();
+}
+
+int failedWith(unsigned long error)
+{
+    noted = {errnoOf(error), error};
+    return noted.errnoValue;
+}
+
+int failedWith(const std::error_code& error)
+{
+    if (error.category() == std::system_category())
+        return failedWith(static_cast<DWORD>(error.value()));
+    return error.value();
+}
+
+std::string failureReason()
+{
+    const int reason = errno;
+    if (noted.error != 0 && noted.errnoValue == reason) {
+        if (std::string text = systemText(noted.error); !text.empty())
+            return text;
+    }
+    return std::generic_category().message(reason);
+}
+
+const Calls& systemCalls()
+{
+    return windowsCalls;
+}
+
+} // namespace varnolo::os

@@ -1,0 +1,152 @@
+#include "engine/report/report_name.h"
+
+#include <cerrno>
+
+#include "engine/os/names.h"
+#include "engine/report/derived_names.h"
+#include "engine/report/file_error.h"
+
+namespace fs = std::filesystem;
+
+namespace varnolo {
+
+namespace {
+
+constexpr char role[] = "report file";
+constexpr char folderReason[] = "it is a folder";
+constexpr char notWritableReason[] = "it is not open for writing";
+// Links followed at most, as Linux follows them.
+constexpr int maxLinks = 40;
+
+// Whether `base` names a folder rather than a file in it ("", "." or "..").
+bool isFolderName(const fs::path& base)
+{
+    return base.empty() || base == "." || base == "..";
+}
+
+// Why the folder of a report name cannot be opened.
+std::string folderProblem()
+{
+    if (errno == ENOENT)
+        return "its folder does not exist";
+    if (errno == ENOTDIR)
+        return "the folder it names is a file";
+    return lastErrorReason();
+}
+
+// Follows `name` as the system would open it: its folder, then any links
+// that its last part names, each from the folder it is in.
+std::optional<std::string> resolve(const fs::path& name, ReportTarget& target)
+{
+    auto [folder, base] = os::splitName(name);
+    if (!target.folder.open(folder))
+        return folderProblem();
+    target.shownFolder = folder;
+    for (int links = 0;; ++links) {
+        if (isFolderName(base)) {
+            os::Folder named;
+            if (named.open(target.folder, base.empty() ? fs::path(".") : base))
+                return folderReason;
+            return lastErrorReason();
+        }
+        os::FileInfo info;
+        if (!os::describeIn(target.folder, base, info)) {
+            if (errno == ENOENT) {
+                target.base = base;
+                return std::nullopt; // a new file
+            }
+            return lastErrorReason();
+        }
+        if (info.kind != os::FileKind::Link) {
+            target.base = base;
+            target.existing = info;
+            return std::nullopt;
+        }
+        // One of the program's own open files by its number (/dev/stdout): a
+        // pipe, a terminal or another stream is written to as it is, as
+        // standard output is for "-"; a file or a folder is followed to its
+        // name, as any link is.
+        if (os::File own = os::openOwnFileIn(target.folder, base)) {
+            os::FileInfo ownInfo;
+            if (!os::describe(own, ownInfo))
+                return lastErrorReason();
+            if (ownInfo.kind != os::FileKind::Regular && ownInfo.kind != os::FileKind::Folder) {
+                target.stream = std::move(own);
+                return std::nullopt;
+            }
+        } else if (errno != ENOENT) {
+            return errno == EBADF ? notWritableReason : lastErrorReason();
+        }
+        fs::path text;
+        if (links == maxLinks) {
+            errno = ELOOP;
+            return lastErrorReason();
+        }
+        if (!os::readLinkIn(target.folder, base, text))
+            return lastErrorReason();
+        auto [linkFolder, linkBase] = os::splitName(text);
+        if (!linkFolder.empty()) {
+            os::Folder next;
+            if (!next.open(target.folder, linkFolder))
+                return folderProblem();
+            target.folder = std::move(next);
+            target.shownFolder = target.shownFolder / linkFolder; // an absolute one replaces it
+        }
+        base = linkBase;
+    }
+}
+
+std::optional<std::string> problemWith(const ReportTarget& target, const ReadFiles& gameFiles)
+{
+    if (target.existing) {
+        if (target.existing->kind == os::FileKind::Folder)
+            return folderReason;
+        if (target.existing->kind != os::FileKind::Regular)
+            return "it is not a regular file";
+        if (gameFiles.holds(*target.existing))
+            return gameFileReason;
+    }
+    if (!gameFiles.scoreName.empty()) {
+        const auto [scoreFolderName, scoreBase] = os::splitName(gameFiles.scoreName);
+        os::Folder scoreFolder;
+        os::FileInfo scoreFolderInfo;
+        os::FileInfo folderInfo;
+        if (mayNameScoreFile(target.base.native(), scoreBase.native()) && scoreFolder.open(scoreFolderName) &&
+            scoreFolder.describe(scoreFolderInfo) && target.folder.describe(folderInfo) &&
+            scoreFolderInfo.id == folderInfo.id)
+            return "it is the name of the level file's score file";
+    }
+    // Asks for write access without creating the file or waiting on it.
+    if (target.existing && !os::canWriteIn(target.folder, target.base))
+        return lastErrorReason();
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ReadFiles::holds(const os::FileInfo& info) const
+{
+    for (const os::FileId& game : open)
+        if (game != os::FileId{} && game == info.id)
+            return true;
+    return false;
+}
+
+std::optional<std::string> acceptReportName(const fs::path& name, const ReadFiles& gameFiles,
+                                            ReportTarget& target)
+{
+    if (name.empty())
+        return "Please give the report file a name.";
+    if (holdsNul(name))
+        return fileProblem("create", role, name, nulReason);
+    if (os::isDeviceName(name))
+        return fileProblem("create", role, name, deviceReason);
+    auto problem = resolve(name, target);
+    if (!problem && !target.stream)
+        problem = problemWith(target, gameFiles);
+    if (problem)
+        return fileProblem("create", role, name, *problem);
+    return std::nullopt;
+}
+
+} // namespace varnolo
