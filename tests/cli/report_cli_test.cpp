@@ -665,7 +665,8 @@ class FooterInTheLocale : public ::testing::TestWithParam<FooterCase> {};
 
 // The footer's date and time in a locale whose texts lie beyond the game
 // files' code page are written in that code page, as the rest of the report
-// is: "?" for each character it cannot hold.
+// is: "?" for each character it cannot hold, but digits of other scripts as
+// ASCII digits and morning and afternoon markers as AM and PM.
 TEST_P(FooterInTheLocale, IsInTheReportsCodePage)
 {
     TempDir dir;
@@ -689,9 +690,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{1,2}\\?[0-9]{2}\\?[0-9]{2}\\?"},
         FooterCase{
             "Korean", "ko_KR.UTF-8",
-            "[0-9]{4}\\. [0-9]{1,2}\\. [0-9]{1,2}\\. \\?\\? [0-9]{1,2}\\? [0-9]{1,2}\\? [0-9]{1,2}\\?"},
+            "[0-9]{4}\\. [0-9]{1,2}\\. [0-9]{1,2}\\. (AM|PM) [0-9]{1,2}\\? [0-9]{1,2}\\? [0-9]{1,2}\\?"},
         FooterCase{"Greek", "el_GR.UTF-8",
-                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} \\?\\.\\?"}),
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} (AM|PM)"},
+        FooterCase{"Arabic", "ar_EG.UTF-8",
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} (AM|PM)"},
+        FooterCase{"Persian", "fa_IR.UTF-8", "[0-9]{4}/[0-9]{1,2}/[0-9]{1,2} [0-9]{1,2}:[0-9]{2}:[0-9]{2}"},
+        FooterCase{"Bengali", "bn_BD.UTF-8",
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} (AM|PM)"},
+        FooterCase{"Marathi", "mr_IN.UTF-8",
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} (AM|PM)"}),
     [](const auto& info) { return info.param.name; });
 #endif
 
