@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <regex>
@@ -618,6 +619,68 @@ TEST_P(ReportCommandLineCleanup, InterruptLeavesTheFolderAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportCommandLineCleanup, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+
+// Whether the process `pid`, a child of this one, has ended; it is left to
+// be waited for.
+bool hasEnded(pid_t pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+// Whether the field `field` of the status file `status` ("/proc/PID/status")
+// holds `signal` in its set.
+bool inSignalSet(const fs::path& status, const std::string& field, int signal)
+{
+    std::ifstream lines(status);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(field + ":"))
+            return (std::stoull(line.substr(field.size() + 1), nullptr, 16) >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// Whether `signal` waits for the process `pid`: sent to it, and blocked by
+// each of its threads.
+bool waitsFor(pid_t pid, int signal)
+{
+    const fs::path process = "/proc/" + std::to_string(pid);
+    if (!inSignalSet(process / "status", "ShdPnd", signal))
+        return false;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(process / "task", error)) {
+        if (!inSignalSet(task.path() / "status", "SigBlk", signal))
+            return false;
+    }
+    return !error;
+}
+
+// A signal that the caller blocked (env --block-signal=TERM) stays blocked
+// while the report is written: it waits, and an interrupt ends the run.
+TEST(ReportCommandLine, SignalsTheCallerBlockedStayBlocked)
+{
+    TempDir dir;
+    dir.write("LEVELS.LVL", ""); // ten million blank levels, all listed: some seconds of writing
+    std::filesystem::resize_file(dir / "LEVELS.LVL", std::uintmax_t{576} * 10'000'000);
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    const Started started = startProgram(dir, {"-o", "report.txt", "LEVELS.LVL"}, [] {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        ::sigprocmask(SIG_BLOCK, &term, nullptr);
+    });
+    EXPECT_TRUE(testing::waitUntil([&] { return testing::writesDataIn(started.pid, dir.path()); }))
+        << "varnolo-report wrote nothing";
+    ::kill(started.pid, SIGTERM);
+    EXPECT_TRUE(testing::waitUntil([&] { return hasEnded(started.pid) || waitsFor(started.pid, SIGTERM); }));
+    ::kill(started.pid, SIGINT);
+    const auto [status, errors] = finish(started);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << " " << errors;
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
 
 class OpenFileByItsNumber : public ::testing::TestWithParam<const char*> {};
 
