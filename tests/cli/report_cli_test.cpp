@@ -337,6 +337,16 @@ INSTANTIATE_TEST_SUITE_P(
             {"-o", "ALONE.GHS", "ALONE.LVL"},
             1,
             "Cannot create the report file \"ALONE.GHS\": it is the name of the level file's score file."},
+        // Arguments are quoted as names are shown, each control character as
+        // "?": the message stays one line and steers no terminal.
+        BadCase{{"--difficulty", "ha\nrd", "LEVELS.LVL"},
+                2,
+                "Unknown difficulty 'ha?rd' (use unrated, kids, easy, medium, hard or deadly)."},
+        BadCase{{"--difficulty", "\u009B2J", "LEVELS.LVL"},
+                2,
+                "Unknown difficulty '?2J' (use unrated, kids, easy, medium, hard or deadly)."},
+        BadCase{{"LEVELS.LVL", "\x1B]0;X\a\x1B[2J"}, 2, "Unexpected argument '?]0;X??[2J'."},
+        BadCase{{"--\x1B[2Jbogus", "LEVELS.LVL"}, 2, "Unknown option '?[2Jbogus'."},
 #ifdef _WIN32
         // Standard error is a pipe here, not a console: messages reach it in
         // the ANSI code page, a character it lacks as "?" (a console shows
@@ -445,13 +455,13 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "The character '\uFF15' in --ms-le cannot be written in the game files' code page."},
         // The C1 controls, which the code page's bytes 0x80 to 0x9F do not
-        // stand for.
+        // stand for, and which a terminal takes as escapes.
         BadCase{{"--author", "\u0080", "LEVELS.LVL"},
                 2,
-                "The character '\u0080' in --author cannot be written in the game files' code page."},
+                "The character '?' in --author cannot be written in the game files' code page."},
         BadCase{{"--initials", "\u009F", "LEVELS.LVL"},
                 2,
-                "The character '\u009F' in --initials cannot be written in the game files' code page."},
+                "The character '?' in --initials cannot be written in the game files' code page."},
         BadCase{{"--m-le", "\u4E2D", "LEVELS.LVL"},
                 2,
                 "The character '\u4E2D' in --m-le cannot be written in the game files' code page."}

@@ -260,7 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "a" + std::string(49, 'x') + cut + std::string(49, 'y')},
         ShownCase{"CutsBeforeACharacter", std::string(49, 'x') + "\xC3\xA9" + std::string(300, 'y'),
                   std::string(49, 'x') + cut + std::string(50, 'y')},
-        ShownCase{"ControlCharactersShowAsQuestionMarks", std::string("a\nb\0c\x7F", 6), "a?b?c?"}),
+        ShownCase{"ControlCharactersShowAsQuestionMarks", std::string("a\nb\0c\x7F", 6), "a?b?c?"},
+        // U+009B and U+0085 in UTF-8, which terminals take as an escape and
+        // a line end.
+        ShownCase{"C1ControlsShowAsQuestionMarks", "a\u009B2Jb\u0085c\u0080", "a?2Jb?c?"},
+        // The same bytes inside other characters, and alone (no UTF-8), stay.
+        ShownCase{"BytesOfC1ControlsInOtherCharactersStay", "\u201B\u0100\x9B\xC2", "\u201B\u0100\x9B\xC2"}),
     [](const auto& info) { return info.param.name; });
 
 #ifndef _WIN32 // names that differ in case only are one file on Windows
