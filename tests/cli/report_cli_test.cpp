@@ -337,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"-o", "ALONE.GHS", "ALONE.LVL"},
             1,
             "Cannot create the report file \"ALONE.GHS\": it is the name of the level file's score file."},
+        BadCase{{"LEVELS.GHS"}, 1, "Cannot open the level file \"LEVELS.GHS\": it is its own score file."},
         // Arguments are quoted as names are shown, each control character as
         // "?": the message stays one line and steers no terminal.
         BadCase{{"--difficulty", "ha\nrd", "LEVELS.LVL"},

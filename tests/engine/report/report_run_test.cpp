@@ -349,6 +349,7 @@ struct UnreadableCase {
     const char* name;
     std::function<void(const TempDir&)> make;
     std::string expected;
+    std::string levelFile = "LEVELS.LVL";
 };
 
 class UnreadableGameFile : public ::testing::TestWithParam<UnreadableCase> {};
@@ -359,7 +360,7 @@ TEST_P(UnreadableGameFile, IsReportedBeforeAnythingHappens)
     GetParam().make(dir);
     const auto before = dir.names();
     FakeDesktop desktop;
-    EXPECT_EQ(testing::runReport(dir.path(), desktop, "LEVELS.LVL"), GetParam().expected);
+    EXPECT_EQ(testing::runReport(dir.path(), desktop, GetParam().levelFile), GetParam().expected);
     EXPECT_TRUE(desktop.calls.empty());
     EXPECT_EQ(dir.names(), before);
 }
@@ -386,6 +387,27 @@ const UnreadableCase unreadableCases[] = {
          std::filesystem::create_directory(dir / "LEVELS.GHS");
      },
      "Cannot open the score file \"LEVELS.GHS\": it is a folder."},
+    // A level file that is its own score file, by whatever name: the file is
+    // read as one only.
+    {"ScoreFileGivenAsTheLevelFile",
+     [](const TempDir& dir) {
+         dir.write("LaserTank.ghs", testing::scoreFile({{1, 2, "AB"}}));
+     },
+     "Cannot open the level file \"LaserTank.ghs\": it is its own score file.", "LaserTank.ghs"},
+    {"ScoreFileIsAHardLinkOfTheLevelFile",
+     [](const TempDir& dir) {
+         dir.write("LEVELS.LVL", testing::levelFile({{"t", "a", 2}}));
+         std::filesystem::create_hard_link(dir / "LEVELS.LVL", dir / "LEVELS.GHS");
+     },
+     "Cannot open the level file \"LEVELS.LVL\": it is its own score file."},
+#ifndef _WIN32
+    {"ScoreFileIsALinkToTheLevelFile",
+     [](const TempDir& dir) {
+         dir.write("LEVELS.LVL", testing::levelFile({{"t", "a", 2}}));
+         std::filesystem::create_symlink("LEVELS.LVL", dir / "LEVELS.GHS");
+     },
+     "Cannot open the level file \"LEVELS.LVL\": it is its own score file."},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableGameFile, ::testing::ValuesIn(unreadableCases),
