@@ -137,11 +137,14 @@ std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(
     return "every hidden name tried for the unfinished report in its folder was taken";
 }
 
-void ReportFile::openStream(const os::File& stream, fs::path name)
+std::optional<std::string> ReportFile::openStream(const os::File& stream, fs::path name)
 {
     discard();
+    if (auto problem = streamProblem(stream, gameFiles_))
+        return problem;
     stream_ = &stream;
     name_ = std::move(name);
+    return std::nullopt;
 }
 
 void ReportFile::write(std::string_view text)

@@ -132,6 +132,16 @@ bool ReadFiles::holds(const os::FileInfo& info) const
     return false;
 }
 
+std::optional<std::string> streamProblem(const os::File& stream, const ReadFiles& gameFiles)
+{
+    os::FileInfo info;
+    if (!os::describe(stream, info))
+        return lastErrorReason();
+    if (gameFiles.holds(info))
+        return gameFileReason;
+    return std::nullopt;
+}
+
 std::optional<std::string> acceptReportName(const fs::path& name, const ReadFiles& gameFiles,
                                             ReportTarget& target)
 {
@@ -142,8 +152,8 @@ std::optional<std::string> acceptReportName(const fs::path& name, const ReadFile
     if (os::isDeviceName(name))
         return fileProblem("create", role, name, deviceReason);
     auto problem = resolve(name, target);
-    if (!problem && !target.stream)
-        problem = problemWith(target, gameFiles);
+    if (!problem)
+        problem = target.stream ? streamProblem(target.stream, gameFiles) : problemWith(target, gameFiles);
     if (problem)
         return fileProblem("create", role, name, *problem);
     return std::nullopt;

@@ -39,6 +39,10 @@ struct ReportTarget {
     os::File stream;
 };
 
+// Why the open file `stream` (standard output) may not take the report, if
+// it may not: it is one of the game files being read.
+std::optional<std::string> streamProblem(const os::File& stream, const ReadFiles& gameFiles);
+
 // Follows `name` (a bare name lands in the current folder) to the file it
 // stands for, into `target`. Returns the message that says why it cannot
 // become the report, or nothing when it can.

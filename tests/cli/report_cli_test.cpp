@@ -52,7 +52,7 @@ struct Result {
 };
 
 Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
-                  const QString& outputFile = QString())
+                  const QString& outputFile = QString(), QIODevice::OpenMode outputMode = QIODevice::Truncate)
 {
     QStringList list;
     for (const std::string& argument : arguments)
@@ -60,7 +60,7 @@ Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
     if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
+        process.setStandardOutputFile(outputFile, outputMode);
     process.start(QStringLiteral(VARNOLO_REPORT_PROGRAM), list);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {};
@@ -468,6 +468,51 @@ INSTANTIATE_TEST_SUITE_P(
                 "The character '\u4E2D' in --m-le cannot be written in the game files' code page."}
 #endif
         ));
+
+// Standard output open on a game file, by any of its names (">>LEVELS.LVL"):
+// "-" is refused as a name of that file is, and the file keeps its bytes.
+struct GameOutputCase {
+    const char* name;
+    const char* output; // the file standard output is appended to
+    const char* levelFile;
+};
+
+void PrintTo(const GameOutputCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class StandardOutputOnAGameFile : public ::testing::TestWithParam<GameOutputCase> {};
+
+TEST_P(StandardOutputOnAGameFile, IsRefused)
+{
+    TempDir dir;
+    writeGame(dir);
+    fs::create_hard_link(dir / "LEVELS.LVL", dir / "hard.txt");
+    const std::string level = dir.read("LEVELS.LVL");
+    const std::string score = dir.read("LEVELS.GHS");
+    const GameOutputCase& c = GetParam();
+    const Result result = runProgram(dir, {"-o", "-", c.levelFile},
+                                     QString::fromStdString((dir / c.output).string()), QIODevice::Append);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "varnolo-report: Cannot write the report to standard output: it is one of the game files being "
+              "read.\n");
+    EXPECT_EQ(dir.read("LEVELS.LVL"), level);
+    EXPECT_EQ(dir.read("LEVELS.GHS"), score);
+    if (std::string(c.output) == "ALONE.GHS") {
+        EXPECT_EQ(dir.read("ALONE.GHS"), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StandardOutputOnAGameFile,
+                         ::testing::Values(GameOutputCase{"TheLevelFile", "LEVELS.LVL", "LEVELS.LVL"},
+                                           GameOutputCase{"TheScoreFile", "LEVELS.GHS", "LEVELS.LVL"},
+                                           GameOutputCase{"AHardLinkOfTheLevelFile", "hard.txt",
+                                                          "LEVELS.LVL"},
+                                           // Made by the redirection, it is the run's score file.
+                                           GameOutputCase{"TheScoreFileItMakes", "ALONE.GHS", "ALONE.LVL"}),
+                         [](const auto& info) { return info.param.name; });
 
 #ifndef _WIN32 // a POSIX shell, /dev/full
 // A name that is not UTF-8 reaches the engine, the report's name and its
