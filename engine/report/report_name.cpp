@@ -15,6 +15,7 @@ namespace {
 constexpr char role[] = "report file";
 constexpr char folderReason[] = "it is a folder";
 constexpr char notWritableReason[] = "it is not open for writing";
+constexpr char scoreNameReason[] = "it is the name of the level file's score file";
 // Links followed at most, as Linux follows them.
 constexpr int maxLinks = 40;
 
@@ -34,9 +35,25 @@ std::string folderProblem()
     return lastErrorReason();
 }
 
+// Whether `base` in `folder` is a name under which a later run's look-up
+// would find the level file's score file (locateScoreFile): its name, or
+// another spelling of it, in its folder.
+bool namesScoreFile(const os::Folder& folder, const fs::path& base, const ReadFiles& gameFiles)
+{
+    if (gameFiles.scoreName.empty())
+        return false;
+    const auto [scoreFolderName, scoreBase] = os::splitName(gameFiles.scoreName);
+    os::Folder scoreFolder;
+    os::FileInfo scoreFolderInfo;
+    os::FileInfo folderInfo;
+    return mayNameScoreFile(base.native(), scoreBase.native()) && scoreFolder.open(scoreFolderName) &&
+           scoreFolder.describe(scoreFolderInfo) && folder.describe(folderInfo) &&
+           scoreFolderInfo.id == folderInfo.id;
+}
+
 // Follows `name` as the system would open it: its folder, then any links
 // that its last part names, each from the folder it is in.
-std::optional<std::string> resolve(const fs::path& name, ReportTarget& target)
+std::optional<std::string> resolve(const fs::path& name, const ReadFiles& gameFiles, ReportTarget& target)
 {
     auto [folder, base] = os::splitName(name);
     if (!target.folder.open(folder))
@@ -62,6 +79,10 @@ std::optional<std::string> resolve(const fs::path& name, ReportTarget& target)
             target.existing = info;
             return std::nullopt;
         }
+        // A link may not bear the name either: a later run's look-up would
+        // take the file it leads to for the score file.
+        if (namesScoreFile(target.folder, base, gameFiles))
+            return scoreNameReason;
         // One of the program's own open files by its number (/dev/stdout): a
         // pipe, a terminal or another stream is written to as it is, as
         // standard output is for "-"; a file or a folder is followed to its
@@ -106,16 +127,8 @@ std::optional<std::string> problemWith(const ReportTarget& target, const ReadFil
         if (gameFiles.holds(*target.existing))
             return gameFileReason;
     }
-    if (!gameFiles.scoreName.empty()) {
-        const auto [scoreFolderName, scoreBase] = os::splitName(gameFiles.scoreName);
-        os::Folder scoreFolder;
-        os::FileInfo scoreFolderInfo;
-        os::FileInfo folderInfo;
-        if (mayNameScoreFile(target.base.native(), scoreBase.native()) && scoreFolder.open(scoreFolderName) &&
-            scoreFolder.describe(scoreFolderInfo) && target.folder.describe(folderInfo) &&
-            scoreFolderInfo.id == folderInfo.id)
-            return "it is the name of the level file's score file";
-    }
+    if (namesScoreFile(target.folder, target.base, gameFiles))
+        return scoreNameReason;
     // Asks for write access without creating the file or waiting on it.
     if (target.existing && !os::canWriteIn(target.folder, target.base))
         return lastErrorReason();
@@ -151,7 +164,7 @@ std::optional<std::string> acceptReportName(const fs::path& name, const ReadFile
         return fileProblem("create", role, name, nulReason);
     if (os::isDeviceName(name))
         return fileProblem("create", role, name, deviceReason);
-    auto problem = resolve(name, target);
+    auto problem = resolve(name, gameFiles, target);
     if (!problem)
         problem = target.stream ? streamProblem(target.stream, gameFiles) : problemWith(target, gameFiles);
     if (problem)

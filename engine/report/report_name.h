@@ -2,7 +2,8 @@
 // name is followed as the system would open it, link by link, from a folder
 // held open; it is refused when it leads to a folder, a file that is not a
 // regular one, one of the game files being read, the name of the level
-// file's score file, or a file this user may not write.
+// file's score file (or passes a link of that name), or a file this user
+// may not write.
 #pragma once
 
 #include <filesystem>
