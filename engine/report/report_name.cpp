@@ -59,6 +59,10 @@ std::optional<std::string> resolve(const fs::path& name, const ReadFiles& gameFi
     if (!target.folder.open(folder))
         return folderProblem();
     target.shownFolder = folder;
+    // The last of the program's own open files by number that the way
+    // passed, if it is a file: the report replaces it under its name.
+    os::File ownFile;
+    os::FileId ownId;
     for (int links = 0;; ++links) {
         if (isFolderName(base)) {
             os::Folder named;
@@ -68,16 +72,15 @@ std::optional<std::string> resolve(const fs::path& name, const ReadFiles& gameFi
         }
         os::FileInfo info;
         if (!os::describeIn(target.folder, base, info)) {
-            if (errno == ENOENT) {
-                target.base = base;
-                return std::nullopt; // a new file
-            }
-            return lastErrorReason();
+            if (errno != ENOENT)
+                return lastErrorReason();
+            target.base = base; // a new file
+            break;
         }
         if (info.kind != os::FileKind::Link) {
             target.base = base;
             target.existing = info;
-            return std::nullopt;
+            break;
         }
         // A link may not bear the name either: a later run's look-up would
         // take the file it leads to for the score file.
@@ -95,6 +98,8 @@ std::optional<std::string> resolve(const fs::path& name, const ReadFiles& gameFi
                 target.stream = std::move(own);
                 return std::nullopt;
             }
+            ownFile = std::move(own);
+            ownId = ownInfo.id;
         } else if (errno != ENOENT) {
             return errno == EBADF ? notWritableReason : lastErrorReason();
         }
@@ -115,6 +120,16 @@ std::optional<std::string> resolve(const fs::path& name, const ReadFiles& gameFi
         }
         base = linkBase;
     }
+    // An open file whose name leads elsewhere, or nowhere, has none: it was
+    // removed, or never had one (O_TMPFILE, memfd_create), and the system
+    // names it by what it was ("/tmp/r.txt (deleted)"). The report is
+    // written to it as it is, never to a file of that name.
+    if (ownFile && !(target.existing && target.existing->id == ownId)) {
+        target.stream = std::move(ownFile);
+        target.existing.reset();
+        target.base.clear();
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> problemWith(const ReportTarget& target, const ReadFiles& gameFiles)

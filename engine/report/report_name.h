@@ -36,7 +36,8 @@ struct ReportTarget {
     std::filesystem::path base;
     std::optional<os::FileInfo> existing;
     // Where the name leads to one of the program's own open files that is
-    // written to as it is (a pipe, a terminal): a handle of it.
+    // written to as it is (a pipe, a terminal, a file that has no name): a
+    // handle of it.
     os::File stream;
 };
 
