@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "engine/os/names.h"
+#include "engine/os/process.h"
 #include "engine/report/derived_names.h"
 #include "engine/report/file_error.h"
 
@@ -16,6 +17,8 @@ constexpr char role[] = "report file";
 constexpr char folderReason[] = "it is a folder";
 constexpr char notWritableReason[] = "it is not open for writing";
 constexpr char scoreNameReason[] = "it is the name of the level file's score file";
+constexpr char sharedLinkReason[] =
+    "it is another user's link in a folder that every user may write to, which is not followed";
 // Links followed at most, as Linux follows them.
 constexpr int maxLinks = 40;
 
@@ -49,6 +52,24 @@ bool namesScoreFile(const os::Folder& folder, const fs::path& base, const ReadFi
     return mayNameScoreFile(base.native(), scoreBase.native()) && scoreFolder.open(scoreFolderName) &&
            scoreFolder.describe(scoreFolderInfo) && folder.describe(folderInfo) &&
            scoreFolderInfo.id == folderInfo.id;
+}
+
+// Why the link `link` in `folder` is not followed, if it is not: as Linux
+// protects the links of shared folders (fs.protected_symlinks), in a sticky
+// folder that every user may write to only a link of this user or of the
+// folder's owner is followed, so that no user plants a link there that
+// leads another one's report over a file of theirs.
+std::optional<std::string> linkProblem(const os::Folder& folder, const os::FileInfo& link)
+{
+    constexpr unsigned sticky = 01000;
+    constexpr unsigned othersWrite = 0002;
+    os::FileInfo info;
+    if (!folder.describe(info))
+        return lastErrorReason();
+    if ((info.mode & (sticky | othersWrite)) != (sticky | othersWrite) || link.owner == info.owner ||
+        link.owner == os::fileUser())
+        return std::nullopt;
+    return sharedLinkReason;
 }
 
 // Follows `name` as the system would open it: its folder, then any links
@@ -103,6 +124,8 @@ std::optional<std::string> resolve(const fs::path& name, const ReadFiles& gameFi
         } else if (errno != ENOENT) {
             return errno == EBADF ? notWritableReason : lastErrorReason();
         }
+        if (auto problem = linkProblem(target.folder, info))
+            return problem;
         fs::path text;
         if (links == maxLinks) {
             errno = ELOOP;

@@ -2,8 +2,9 @@
 // name is followed as the system would open it, link by link, from a folder
 // held open; it is refused when it leads to a folder, a file that is not a
 // regular one, one of the game files being read, the name of the level
-// file's score file (or passes a link of that name), or a file this user
-// may not write.
+// file's score file (or passes a link of that name), a file this user may
+// not write, or through another user's link in a shared sticky folder,
+// which Linux would not follow either.
 #pragma once
 
 #include <filesystem>
