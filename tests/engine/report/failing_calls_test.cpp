@@ -61,6 +61,9 @@ const std::map<std::string, std::vector<int>> errorsOf = {
     {"flush", {EIO, ENOSPC}},
     {"sync", {EIO, ENOSPC, EINVAL}},
     {"markInUse", {EWOULDBLOCK, ENOLCK}},
+    {"openUnusedIn", {EWOULDBLOCK, EACCES, ENOLCK}},
+    {"removeOpenIn", {ENOENT, EACCES, EPERM, EBUSY}},
+    {"copyAccessIn", {EACCES, EIO, EPERM}},
     {"closeFile", {EIO, ENOSPC}},
 };
 
@@ -152,7 +155,7 @@ protected:
         if (commit == Commit::StandardOutput) {
             os::Folder folder;
             EXPECT_TRUE(os::systemCalls().openFolder(nullptr, out.path(), folder));
-            stream = os::systemCalls().createNewIn(folder, "stdout");
+            stream = os::systemCalls().createNewIn(folder, "stdout", os::NewRights::Usual);
             EXPECT_TRUE(stream);
             desktop.stream = &stream;
         }
