@@ -59,6 +59,9 @@ std::optional<std::string> ReportFile::open(const fs::path& name)
     shownFolder_ = std::move(target.shownFolder);
     base_ = std::move(target.base);
     earlier_ = target.existing;
+    // Every run clears its folder of what runs killed outright left, before
+    // it holds a file of its own there.
+    removeDeadReports(folder_, gameFiles_);
     if (auto reason = createTemp(temps_))
         return fileProblem("create", role, name, *reason);
     return std::nullopt;
@@ -95,46 +98,80 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
     return std::nullopt;
 }
 
+// Whether `name` in folder_ still names temp_: Yes, No, or Unknown where the
+// system cannot say.
+ReportFile::Naming ReportFile::naming(const fs::path& name) const
+{
+    os::FileInfo named;
+    os::FileInfo open;
+    if (!os::describeIn(folder_, name, named))
+        return errno == ENOENT ? Naming::No : Naming::Unknown;
+    if (!os::describe(temp_, open))
+        return Naming::Unknown;
+    return named.id == open.id ? Naming::Yes : Naming::No;
+}
+
 // Gives the report a fresh hidden name through `create`, which an interrupt
 // then removes, and marks it in use for as long as the report is not in
-// place, so that another run can tell it from one that a run killed outright
-// left. `create` makes a new file (`newFile`), else names the unnamed one.
-// Returns why none could be had.
+// place, so that another run's sweep (unfinished_reports.h) can tell it
+// from one that a run killed outright left. `create` makes a new file
+// (`newFile`), else names the unnamed one. Returns why none could be had.
 std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create,
                                                        bool newFile)
 {
-    removeDeadReports(folder_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = hiddenReportName();
-        bool created = false;
+        bool named = false;
+        std::optional<std::string> failure; // else the name was taken, by a file or a sweep
         os::holdingInterrupts([&] {
-            created = create(candidate);
-            if (!created)
-                return;
-            os::File inUse = os::markInUse(temp_);
-            if (!inUse && errno == EWOULDBLOCK) {
-                // Another run took it for a dead run's file before it was
-                // marked, and removes it: the report takes another name. A
-                // new file is closed first, which Windows needs to remove it.
-                if (newFile)
-                    temp_.close();
-                os::removeIn(folder_, candidate);
-                created = false;
-                errno = EEXIST;
+            // The unnamed file is marked before it has the name, where the
+            // system can mark it so (Windows cannot while its removal is
+            // pending, but lets no other run open it while it is written);
+            // a new file once it has one.
+            os::File inUse = newFile ? os::File() : os::markInUse(temp_);
+            if (!create(candidate)) {
+                if (errno != EEXIST)
+                    failure = lastErrorReason();
                 return;
             }
-            // Where there are no such marks, no run can tell, and none
-            // removes the file.
+            if (!inUse) {
+                inUse = os::markInUse(temp_);
+                if (!inUse && errno == EWOULDBLOCK && newFile) {
+                    // Another run's sweep took the new file for a dead run's
+                    // before it was marked, and removes it.
+                    giveUpNewFile(candidate);
+                    return;
+                }
+                // Where there are no such marks, no run can tell, and none
+                // removes the file.
+            }
+            // A sweep may have removed the new file before it was marked.
+            if (naming(candidate) == Naming::No) {
+                if (newFile)
+                    temp_.close();
+                return;
+            }
             inUse_ = std::move(inUse);
             tempName_ = candidate;
             os::setUnfinishedFile(folder_, candidate);
+            named = true;
         });
-        if (created)
+        if (named)
             return std::nullopt;
-        if (errno != EEXIST)
-            return lastErrorReason();
+        if (failure)
+            return failure;
     }
     return "every hidden name tried for the unfinished report in its folder was taken";
+}
+
+// Closes the new file temp_ and removes it by `name` while that still names
+// it. It is closed first, which Windows needs to remove it.
+void ReportFile::giveUpNewFile(const fs::path& name)
+{
+    const bool ours = naming(name) == Naming::Yes;
+    temp_.close();
+    if (ours)
+        os::removeIn(folder_, name);
 }
 
 void ReportFile::openStream(const os::File& stream, fs::path name)
