@@ -31,6 +31,12 @@ bool writeAll(const os::File& file, std::string_view text)
     return true;
 }
 
+// `mode` with the group's bits narrowed to those that others have too.
+constexpr unsigned groupNarrowedToOthers(unsigned mode)
+{
+    return (mode & ~0070u) | (mode & (mode & 07) << 3);
+}
+
 } // namespace
 
 ReportFile::ReportFile(ReadFiles gameFiles, TempFiles temps)
@@ -74,27 +80,50 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
     if (temps == TempFiles::PreferUnnamed)
         temp_ = os::createUnnamedIn(folder_);
     if (!temp_) {
+        // A hidden file that replaces a report is for its owner alone until
+        // it has the earlier one's rights, so that no one else may open it
+        // meanwhile.
+        const os::NewRights rights = earlier_ ? os::NewRights::OwnerOnly : os::NewRights::Usual;
         if (auto reason = createNamedTemp(
-                [this](const fs::path& name) {
-                    temp_ = os::createNewIn(folder_, name);
+                [this, rights](const fs::path& name) {
+                    temp_ = os::createNewIn(folder_, name, rights);
                     return static_cast<bool>(temp_);
                 },
                 true))
             return reason;
     }
-    // A replaced report keeps the owner and group of the earlier one where
-    // the system lets this user give them (as root), else it is this user's
-    // as any new file; then its permissions, never its setuid, setgid or
-    // sticky bits (a change of owner may clear those). A new one has the
-    // owner and permissions of any new file.
     if (earlier_) {
-        os::setOwner(temp_, earlier_->owner, earlier_->group);
-        if (!os::setMode(temp_, earlier_->mode & 0777)) {
-            const std::string reason = lastErrorReason();
+        if (auto reason = takeEarlierRights()) {
             discard();
             return reason;
         }
     }
+    return std::nullopt;
+}
+
+// A replaced report keeps the owner and group of the earlier one where the
+// system lets this user give them (as root), else the group alone where
+// this user may give it (one of the user's own groups); else it is this
+// user's as any new file. Then the earlier one's access list, and its
+// permissions, never its setuid, setgid or sticky bits (a change of owner
+// may clear those); all before the report's first byte. Where the group or
+// the access list cannot be kept, the group's bits (which an access list's
+// mask stands in) are narrowed to those that others have, as vim narrows
+// them, so that no group gains access that it did not have. A new report
+// has the owner and permissions of any new file.
+std::optional<std::string> ReportFile::takeEarlierRights()
+{
+    os::FileInfo created;
+    if (!os::setOwner(temp_, earlier_->owner, earlier_->group) && os::describe(temp_, created))
+        os::setOwner(temp_, created.owner, earlier_->group);
+    os::FileInfo now;
+    const bool groupKept = os::describe(temp_, now) && now.group == earlier_->group;
+    const bool accessKept = os::copyAccessIn(folder_, base_, temp_);
+    unsigned mode = earlier_->mode & 0777;
+    if (!groupKept || !accessKept)
+        mode = groupNarrowedToOthers(mode);
+    if (!os::setMode(temp_, mode))
+        return lastErrorReason();
     return std::nullopt;
 }
 

@@ -76,6 +76,7 @@ private:
     enum class Naming { Yes, No, Unknown };
 
     std::optional<std::string> createTemp(TempFiles temps);
+    std::optional<std::string> takeEarlierRights();
     std::optional<std::string>
     createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create, bool newFile);
     Naming naming(const std::filesystem::path& name) const;
