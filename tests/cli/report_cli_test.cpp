@@ -459,6 +459,27 @@ INSTANTIATE_TEST_SUITE_P(
 #endif
         ));
 
+// A level file under a name like that of a dead run's unfinished report is
+// read, and stays as it was: the run's sweep of such files leaves a game
+// file alone, as it leaves a user's notes under another such name.
+TEST(ReportCommandLine, LeavesAGameFileUnderAHiddenReportsName)
+{
+    TempDir dir;
+    writeGame(dir);
+    const std::string level = dir.read("LEVELS.LVL");
+    dir.write(".varnolo-123456.part", level);
+    dir.write(".varnolo-222222.part", "notes\n");
+    dir.write("r.txt", "OLD\n");
+    const Result result = runProgram(dir, {"-o", "r.txt", ".varnolo-123456.part"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(dir.read(".varnolo-123456.part") == level) << "the level file is not as it was";
+    EXPECT_EQ(dir.read(".varnolo-222222.part"), "notes\n");
+    EXPECT_TRUE(
+        dir.read("r.txt").starts_with("File names:  .varnolo-123456.part  &  .varnolo-123456.part.GHS\r\n"))
+        << dir.read("r.txt");
+}
+
 #ifndef _WIN32 // a POSIX shell, /dev/full
 // A name that is not UTF-8 reaches the engine, the report's name and its
 // header byte for byte. QProcess cannot pass such an argument: the shell does.
