@@ -155,21 +155,31 @@ const drop = (page, files) => page.evaluate((given) => {
   document.querySelector('h1').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
 }, files);
 
-test('files dropped on the page, at once or one after another, are paired by the engine\'s rule', async () => {
+test('files dropped on the page are paired by the engine\'s rule, and a later drop replaces them', async () => {
   const {page} = await openPage(browser.browser);
   const level = (name) => page.waitForFunction((wanted) => document.querySelector('#txtFilName').value === wanted,
     {timeout: deadline}, name);
   await drop(page, {'b.lvl': 'x', 'A.LVL': 'x', 'a.ghs': 'x'});
   await level('A.LVL');
   assert.equal(await page.$eval('#scoreNote', (p) => p.textContent), 'Score file: a.ghs.');
-  // A score file dropped later pairs with a level file dropped before.
-  await page.click('#cmdCancel');
-  await drop(page, {'tour.lv': 'x'});
+  // The file box shows the files dropped, as a pick does.
+  assert.deepEqual(await page.$eval('#filPick', (input) => [...input.files].map((file) => file.name)),
+    ['b.lvl', 'A.LVL', 'a.ghs']);
+  await drop(page, {'tour.lv': 'x', 'tour.GHS': 'x'});
   await level('tour.lv');
-  await drop(page, {'tour.GHS': 'x'});
-  await page.waitForFunction(() => document.querySelector('#scoreNote').textContent === 'Score file: tour.GHS.',
+  assert.equal(await page.$eval('#scoreNote', (p) => p.textContent), 'Score file: tour.GHS.');
+  assert.deepEqual(await page.$eval('#txtFilName', (select) => [...select.options].map((option) => option.value)),
+    ['tour.GHS', 'tour.lv']);
+  await page.close();
+});
+
+test('the list shows every space of a name', async () => {
+  const {page} = await openPage(browser.browser);
+  await drop(page, {'Two  spaces .lvl': 'x'});
+  await page.waitForFunction(() => document.querySelector('#txtFilName').value === 'Two  spaces .lvl',
     {timeout: deadline});
-  assert.equal(await page.$eval('#txtFilName', (select) => select.value), 'tour.lv');
+  const [, , shown] = await spoken(page, 'txtFilName', true);
+  assert.equal(shown.replace(/\u00a0/g, ' '), 'Two  spaces .lvl');
   await page.close();
 });
 
