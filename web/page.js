@@ -121,7 +121,8 @@
     self.onmessage = ({data}) => {
       queue = queue.then(async () => {
         if (data.files) {
-          refused = await readFiles(data.files);
+          refused = await readFiles(data.files).catch((error) =>
+            `The files given could not be read: ${error.message ?? error}.`);
           postMessage(refused ? {refused} : {read: true});
         } else {
           postMessage(makeReport(data.run));

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -180,7 +180,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* varnolo_new_file(const char* name, double siz
         return nullptr;
     try {
         return os::memory::newFile(name, static_cast<std::size_t>(size)).data();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) { // no memory, or more than a vector holds
         os::memory::removeFile(name);
         return nullptr;
     }
