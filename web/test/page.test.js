@@ -183,6 +183,42 @@ test('the list shows every space of a name', async () => {
   await page.close();
 });
 
+test('on a phone\'s screen, dark or light, each window shrinks whole to the screen\'s width', async () => {
+  const {page} = await openPage(browser.browser);
+  await page.setViewport({width: 360, height: 640});
+  await giveFiles(page, files, ['LEVELS.LVL', 'LEVELS.GHS']);
+  // Where each control of the window is, as a share of the window's face.
+  const check = async (id, controls) => {
+    const {viewport, page: pageWidth, face, places} = await page.evaluate((sectionId, ids) => {
+      const box = (element) => element.getBoundingClientRect();
+      const faceBox = box(document.querySelector(`#${sectionId} .face`));
+      return {
+        viewport: innerWidth, page: document.documentElement.scrollWidth, face: [faceBox.left, faceBox.right],
+        places: ids.map((control) => (box(document.getElementById(control)).left - faceBox.left) / faceBox.width),
+      };
+    }, id, controls.map(([control]) => control));
+    assert.ok(pageWidth <= viewport && face[0] >= 0 && face[1] <= viewport, `${id} fits: ${face} in ${viewport}`);
+    controls.forEach(([control, left, width], i) =>
+      assert.ok(Math.abs(places[i] - left / width) < 0.01, `${control} at ${places[i]}, not ${left / width}`));
+  };
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    await page.click('#cmdNext');
+    await check('GHSFilter', [['cmdOK1', 4800, 8130], ['cmdCancel1', 6480, 8130], ['Frame4', 3600, 8130]]);
+    await page.click('#cmdOK1');
+    await check('GHSSave', [['cmdSuggest', 1500, 6885], ['cmdSave', 4200, 6885]]);
+    // The windows keep their face whatever the scheme; the page around them follows it.
+    const colours = await page.evaluate(() => [getComputedStyle(document.querySelector('#GHSSave')).backgroundColor,
+      getComputedStyle(document.querySelector('#txtFilName2')).backgroundColor,
+      getComputedStyle(document.body).backgroundColor]);
+    assert.deepEqual(colours.slice(0, 2), ['rgb(192, 192, 192)', 'rgb(255, 255, 255)']);
+    assert.equal(colours[2], scheme === 'dark' ? 'rgb(18, 18, 18)' : 'rgb(255, 255, 255)');
+    await page.keyboard.press('Escape');
+    await page.click('#cmdCancel1');
+  }
+  await page.close();
+});
+
 test('the page is one file of at most 600 KB', async () => {
   assert.ok((await stat(pagePath)).size <= 600 * 1024);
 });
