@@ -181,6 +181,7 @@
 
   // How far the worker has read the files, in LOAD and, while a report
   // waits for them, under Output file; `reading` null once it is done.
+  // The files' part of LOAD is busy until then.
   function showReading(reading) {
     const percent = reading ? Math.floor((100 * reading.done) / Math.max(reading.total, 1)) : 100;
     $('loadProgress').hidden = reading === null;
@@ -194,6 +195,7 @@
     worker = null;
     filesRead = null;
     showReading(null);
+    $('dropZone').removeAttribute('aria-busy');
   }
 
   function startWorker() {
@@ -201,6 +203,7 @@
     const current = new Worker(workerUrl, {name: 'Varnolo'});
     worker = current;
     filesRead = false;
+    $('dropZone').setAttribute('aria-busy', 'true');
     current.onmessage = ({data}) => {
       if (current !== worker) return;
       if (data.reading) {
@@ -208,6 +211,7 @@
       } else if (data.read || data.refused) {
         filesRead = true;
         showReading(null);
+        $('dropZone').removeAttribute('aria-busy');
         if (data.refused) refuseFiles(data.refused);
       } else {
         const take = answer;

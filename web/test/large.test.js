@@ -26,7 +26,7 @@ after(() => closeBrowser(browser));
 
 // The worker that holds the files the page was given last.
 async function workerOf(page) {
-  await page.waitForFunction(() => document.querySelector('#loadProgress').hidden, {timeout: deadline});
+  await page.waitForSelector('#dropZone:not([aria-busy])', {timeout: deadline});
   const workers = page.workers();
   assert.equal(workers.length, 1);
   return workers[0];
