@@ -378,6 +378,7 @@
   function backToFilter() {
     backFromSave = true;
     say('txtFilName2Error', '');
+    sayOutcome('');
     clearFilterErrors();
     show('GHSFilter');
     $('chkAuthor').focus();
@@ -432,7 +433,16 @@
     });
   }
 
+  // What became of a Save that made no report, or saved none.
+  const sayOutcome = (text) => {
+    $('saveNote').textContent = text;
+  };
+
   function cancelReport() {
+    if (pressed) {
+      pressed(false);
+      return;
+    }
     if (!answer) return;
     const take = answer;
     answer = null;
@@ -440,7 +450,7 @@
     // reads the files again.
     startWorker();
     endProgress();
-    say('txtFilName2Error', 'The report was cancelled: nothing was saved.');
+    sayOutcome('The report was cancelled: nothing was saved.');
     $('txtFilName2').focus();
     take(null);
   }
@@ -457,15 +467,20 @@
 
   // The browser lets a page open its save dialog only soon after the user
   // pressed something: after a long wait for the files, Save the report
-  // asks for a press of its own.
+  // asks for a press of its own, which Cancel declines. Whether it was
+  // pressed.
+  let pressed = null;
+
   function pressToSave() {
-    if (navigator.userActivation?.isActive ?? true) return Promise.resolve();
-    $('saveProgress').hidden = false;
+    if (navigator.userActivation?.isActive ?? true) return Promise.resolve(true);
     $('saveProgressLabel').textContent = 'The report is made.';
     $('cmdSaveReport').hidden = false;
     $('cmdSaveReport').focus();
     return new Promise((resolve) => {
-      $('cmdSaveReport').addEventListener('click', () => resolve(), {once: true});
+      pressed = (yes) => {
+        pressed = null;
+        resolve(yes);
+      };
     });
   }
 
@@ -478,8 +493,12 @@
       return `Handed to the browser to save as ${name}: the browser saves it in its download folder, under ` +
         'that name or another of its own choosing.';
     }
-    await pressToSave();
+    const yes = await pressToSave();
     endProgress();
+    if (!yes) {
+      sayOutcome('Nothing was saved: the report was given up.');
+      return null;
+    }
     let handle;
     try {
       // Only text files are offered, so that the game files are not among
@@ -489,9 +508,8 @@
         types: [{description: 'Plain-text report', accept: {'text/plain': ['.txt']}}],
       });
     } catch (error) {
-      say('txtFilName2Error', error.name === 'AbortError'
-        ? 'Nothing was saved: the save dialog was closed without a file chosen.'
-        : `The browser could not save the report: ${error.message}`);
+      if (error.name === 'AbortError') sayOutcome('Nothing was saved: the save dialog was closed without a file chosen.');
+      else say('txtFilName2Error', `The browser could not save the report: ${error.message}`);
       return null;
     }
     try {
@@ -521,6 +539,7 @@
   async function save() {
     if (saving) return;
     say('txtFilName2Error', '');
+    sayOutcome('');
     const name = $('txtFilName2').value;
     if (/[/\\]/.test(name)) {
       say('txtFilName2Error', 'A page cannot name the report\'s folder: give the name without a folder.');
@@ -616,11 +635,12 @@
     $('cmdSave').addEventListener('click', save);
     $('cmdBack').addEventListener('click', backToFilter);
     $('cmdStop').addEventListener('click', cancelReport);
+    $('cmdSaveReport').addEventListener('click', () => pressed?.(true));
     // Esc in Output file gives up the report being made, else goes back.
     $('GHSSave').addEventListener('keydown', (event) => {
       if (event.key !== 'Escape') return;
       event.preventDefault();
-      if (answer) cancelReport();
+      if (answer || pressed) cancelReport();
       else if (!saving) backToFilter();
     });
   }

@@ -91,8 +91,7 @@ test('while a report is being made the page answers, and Esc gives the report up
   assert.equal(await page.evaluate(() => document.activeElement.id), 'cmdStop');
   await page.keyboard.press('Escape');
   await page.waitForSelector('#saveProgress[hidden]', {timeout: deadline});
-  assert.equal(await page.$eval('#txtFilName2Error', (p) => p.textContent),
-    'The report was cancelled: nothing was saved.');
+  assert.equal(await page.$eval('#saveNote', (p) => p.textContent), 'The report was cancelled: nothing was saved.');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'txtFilName2');
   assert.ok(await page.$eval('#report', (section) => section.hidden));
 

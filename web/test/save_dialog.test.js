@@ -65,8 +65,8 @@ test('the report goes into the file chosen in the dialog, and the page names tha
 test('a save dialog closed without a file saves nothing, and says so', async () => {
   const {page} = await openPage(browser.browser, {saveDialog: [standInDialog, null]});
   await saveAs(page, 'r');
-  await page.waitForFunction(() => document.querySelector('#txtFilName2Error').textContent !== '');
-  assert.equal(await page.$eval('#txtFilName2Error', (p) => p.textContent),
+  await page.waitForFunction(() => document.querySelector('#saveNote').textContent !== '');
+  assert.equal(await page.$eval('#saveNote', (p) => p.textContent),
     'Nothing was saved: the save dialog was closed without a file chosen.');
   assert.equal(await page.$eval('#GHSSave', (section) => section.hidden), false);
   assert.equal(await page.$eval('#report', (section) => section.hidden), true);
