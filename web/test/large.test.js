@@ -3,7 +3,8 @@
 // larger than the page can hold is refused with a message, the page
 // working on.
 import assert from 'node:assert/strict';
-import {open, readFile} from 'node:fs/promises';
+import {open, readdir, readFile, rm} from 'node:fs/promises';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {catchDownloads, closeBrowser, deadline, giveFiles, launchBrowser, openPage} from './browser.js';
@@ -14,15 +15,25 @@ const levelCount = 100000;
 let browser;
 let nextDownload;
 let large;
+// The folders made here, which go at once, as they hold some 100 MB: the
+// downloads' first (and the one their files are taken to).
+const made = [];
 before(async () => {
   browser = await launchBrowser();
-  nextDownload = await catchDownloads(browser.browser, await folderOf({}));
+  made.push(await folderOf({}));
+  nextDownload = await catchDownloads(browser.browser, made[0]);
   const levels = Array.from({length: levelCount}, (_, i) => ({title: `Level ${i + 1}`, author: 'Someone',
     difficulty: [0, 1, 2, 4, 8, 16][i % 6]}));
   large = await folderOf({'LARGE.LVL': levelFile(levels),
     'LARGE.GHS': scoreFile(levels.map((_, i) => ({m: i % 65536, s: i % 100, initials: 'ABC'})))});
+  made.push(large);
 });
-after(() => closeBrowser(browser));
+after(async () => {
+  await closeBrowser(browser);
+  const taken = (await readdir(tmpdir())).filter((name) => name.startsWith(`${path.basename(made[0])}-taken-`));
+  await Promise.all([...made, ...taken.map((name) => path.join(tmpdir(), name))]
+    .map((folder) => rm(folder, {recursive: true, force: true})));
+});
 
 // The worker that holds the files the page was given last.
 async function workerOf(page) {
@@ -108,6 +119,7 @@ test('a level file larger than the page can hold is refused, and the page works 
   // 2.5 GB that take no room on the disk: the page never reads them.
   const folder = await folderOf({'HUGE.GHS': scoreFile([{m: 1}]), 'SMALL.LVL': levelFile([{title: 'One'}]),
     'SMALL.GHS': scoreFile([{m: 2}])});
+  made.push(folder);
   const huge = await open(path.join(folder, 'HUGE.LVL'), 'w');
   await huge.truncate(2.5 * 2 ** 30);
   await huge.close();
