@@ -11,7 +11,8 @@
 #             $(BUILD_WEB)/web/varnolo.html
 # make test-web  the page's files in memory, and the page driven in headless Chromium,
 #             its reports against varnolo-report's
-# make bench-web  the real level set's report in the page against varnolo-report's time
+# make bench-web  the page's engine against the native one, and the page's report of
+#             the real level set and of 1,000,000 levels against varnolo-report's time
 # make test-fresh  make test and make run on a fresh minimal Debian 12 root,
 #             as root and as an ordinary user with sudo (minutes; not in CI)
 # make ci     what continuous integration (.ci/run) runs: test, package,

@@ -1,9 +1,15 @@
 # The web page, built with Emscripten (the "web" preset, make web): the
 # engine as WebAssembly and the one page around it, web/varnolo.html.
 # The engine reports a failing file with an exception, which Emscripten
-# leaves out unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# leaves out unless asked: WebAssembly's own exceptions, as the JavaScript
+# ones that -fexceptions makes send many of the report's calls through
+# JavaScript, which takes three times as long.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+# Built for speed, with WebAssembly's SIMD: the engine's SSE2 code (the
+# wide text fields) goes through Emscripten's SSE2 headers, as on x86-64.
+add_compile_options(-msimd128 -msse2)
+add_link_options(-msimd128)
 add_subdirectory(engine)
 add_subdirectory(web)
 

@@ -4,12 +4,16 @@
 // The files the user gave are in the engine's memory (os/memory.h); the
 // page runs the report at once with the Filter's values and the report's
 // name as the page holds them, as varnolo-report does with its options, and
-// takes the finished report out of memory for the browser to save.
+// takes the finished report out of memory for the browser to save. The
+// page has two engines: the one of its window, which holds only the files'
+// names and checks what the user chose, and the one of its worker, which
+// holds the files and makes the report.
 #include <emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +41,8 @@ EM_JS(char16_t*, pageDateTime, (), {
     const text = Module["footerDateTime"]();
     const at = _malloc(2 * text.length + 2);
     for (let i = 0; i < text.length; ++i)
-        HEAPU16[(at >> 1) + i] = text.charCodeAt(i);
-    HEAPU16[(at >> 1) + text.length] = 0;
+        HEAPU16[(at >>> 1) + i] = text.charCodeAt(i);
+    HEAPU16[(at >>> 1) + text.length] = 0;
     return at;
 });
 
@@ -65,12 +69,17 @@ private:
     int status_ = 0;
 };
 
+// Whether a run writes the report or only checks that it can be made.
+enum class RunMode { Write, Check };
+
 class PageRunWindows : public RunWindows {
 public:
-    PageRunWindows(const FilterDialogValues& filter, std::string reportFile, PagePlatform& platform)
+    PageRunWindows(const FilterDialogValues& filter, std::string reportFile, PagePlatform& platform,
+                   RunMode mode)
         : filter_(filter)
         , reportFile_(std::move(reportFile))
         , platform_(platform)
+        , mode_(mode)
     {}
 
     void hideMainWindow() override {}
@@ -83,17 +92,20 @@ public:
     {
         if (auto problem = report.open(reportFile_))
             platform_.showError(*problem);
+        else if (mode_ == RunMode::Check)
+            report.discard(); // the name is good: the run ends with nothing written
     }
 
 private:
     const FilterDialogValues& filter_;
     std::string reportFile_;
     PagePlatform& platform_;
+    RunMode mode_;
 };
 
 // What the last call has to say, kept for the script to read.
 std::string answer;
-// The last report made.
+// The last report made, until the script has taken it.
 std::vector<std::uint8_t> report;
 
 const char* keep(std::string text)
@@ -109,6 +121,48 @@ std::string utf8(char32_t c)
     return toUtf8(units);
 }
 
+// Whether the Filter's values can be committed, as varnolo_check_filter()
+// answers.
+int checkFilter(const char* filter, int size)
+{
+    answer.clear();
+    const auto values = filterValuesFrom(std::string_view(filter, static_cast<std::size_t>(size)));
+    if (const auto* problem = std::get_if<UnwritableText>(&values)) {
+        keep(problem->control + "\tThe character '" + utf8(problem->character) + "' in " + problem->caption +
+             " cannot be written in the game files' code page.");
+        return 2;
+    }
+    if (!std::holds_alternative<FilterDialogValues>(values)) {
+        keep("The Filter's values could not be read.");
+        return 1;
+    }
+    return 0;
+}
+
+// The run of varnolo_run() and varnolo_check_run().
+int runReport(const char* levelFile, const char* reportFile, const char* filter, int size, RunMode mode)
+{
+    std::vector<std::uint8_t>().swap(report);
+    if (const int problem = checkFilter(filter, size))
+        return problem;
+    const auto values = filterValuesFrom(std::string_view(filter, static_cast<std::size_t>(size)));
+    PagePlatform platform;
+    PageRunWindows windows(std::get<FilterDialogValues>(values), reportFile, platform, mode);
+    ReportRun run(platform, windows);
+    if (auto problem = run.run(levelFile)) {
+        keep(*problem);
+        return 1;
+    }
+    if (!platform.message().empty()) {
+        keep(platform.message());
+        return 1;
+    }
+    // The report leaves the engine's memory for the browser's.
+    if (platform.status() == 0 && mode == RunMode::Write)
+        report = os::memory::takeFile(reportFile).value_or(std::vector<std::uint8_t>());
+    return platform.status();
+}
+
 } // namespace
 
 } // namespace varnolo
@@ -117,11 +171,19 @@ using namespace varnolo;
 
 extern "C" {
 
-// Puts the file `name` given by the user, `size` bytes at `bytes`, beside
-// the others.
-EMSCRIPTEN_KEEPALIVE void varnolo_put_file(const char* name, const std::uint8_t* bytes, int size)
+// Puts the file `name` given by the user, of `size` bytes, beside the
+// others, and returns where the script puts its bytes; null when there is
+// not the memory for it.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* varnolo_new_file(const char* name, double size)
 {
-    os::memory::putFile(name, std::vector<std::uint8_t>(bytes, bytes + size));
+    if (!(size >= 0 && size <= static_cast<double>(std::vector<std::uint8_t>().max_size())))
+        return nullptr;
+    try {
+        return os::memory::newFile(name, static_cast<std::size_t>(size)).data();
+    } catch (const std::exception&) { // no memory, or more than a vector holds
+        os::memory::removeFile(name);
+        return nullptr;
+    }
 }
 
 // Forgets every file given.
@@ -170,18 +232,7 @@ EMSCRIPTEN_KEEPALIVE const char* varnolo_located_score(const char* levelFile)
 // committed: 0 when they can, else as varnolo_run() answers.
 EMSCRIPTEN_KEEPALIVE int varnolo_check_filter(const char* filter, int size)
 {
-    answer.clear();
-    const auto values = filterValuesFrom(std::string_view(filter, static_cast<std::size_t>(size)));
-    if (const auto* problem = std::get_if<UnwritableText>(&values)) {
-        keep(problem->control + "\tThe character '" + utf8(problem->character) + "' in " + problem->caption +
-             " cannot be written in the game files' code page.");
-        return 2;
-    }
-    if (!std::holds_alternative<FilterDialogValues>(values)) {
-        keep("The Filter's values could not be read.");
-        return 1;
-    }
-    return 0;
+    return checkFilter(filter, size);
 }
 
 // Runs the report of `levelFile` with the Filter's values (`filter`, `size`
@@ -193,27 +244,16 @@ EMSCRIPTEN_KEEPALIVE int varnolo_check_filter(const char* filter, int size)
 EMSCRIPTEN_KEEPALIVE int varnolo_run(const char* levelFile, const char* reportFile, const char* filter,
                                      int size)
 {
-    report.clear();
-    if (const int problem = varnolo_check_filter(filter, size))
-        return problem;
-    const auto values = filterValuesFrom(std::string_view(filter, static_cast<std::size_t>(size)));
-    PagePlatform platform;
-    PageRunWindows windows(std::get<FilterDialogValues>(values), reportFile, platform);
-    ReportRun run(platform, windows);
-    if (auto problem = run.run(levelFile)) {
-        keep(*problem);
-        return 1;
-    }
-    if (!platform.message().empty()) {
-        keep(platform.message());
-        return 1;
-    }
-    if (platform.status() == 0) {
-        // The report leaves the engine's memory for the browser's.
-        report = os::memory::fileBytes(reportFile).value_or(std::vector<std::uint8_t>());
-        os::memory::removeFile(reportFile);
-    }
-    return platform.status();
+    return runReport(levelFile, reportFile, filter, size, RunMode::Write);
+}
+
+// Whether varnolo_run() with the same values would make the report, as far
+// as the files' names tell: it answers as varnolo_run() does, its reasons
+// too, but reads no record and writes nothing.
+EMSCRIPTEN_KEEPALIVE int varnolo_check_run(const char* levelFile, const char* reportFile, const char* filter,
+                                           int size)
+{
+    return runReport(levelFile, reportFile, filter, size, RunMode::Check);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* varnolo_message()
@@ -226,9 +266,15 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* varnolo_report()
     return report.data();
 }
 
-EMSCRIPTEN_KEEPALIVE int varnolo_report_size()
+EMSCRIPTEN_KEEPALIVE double varnolo_report_size()
 {
-    return static_cast<int>(report.size());
+    return static_cast<double>(report.size());
+}
+
+// Gives back the memory of the last report, once the script has it.
+EMSCRIPTEN_KEEPALIVE void varnolo_forget_report()
+{
+    std::vector<std::uint8_t>().swap(report);
 }
 
 } // extern "C"

@@ -431,6 +431,14 @@ void putFile(std::string_view name, std::vector<std::uint8_t> bytes)
     os::store().root->entries[std::string(name)] = std::move(node);
 }
 
+std::span<std::uint8_t> newFile(std::string_view name, std::size_t size)
+{
+    // The file of that name goes first, so that its memory may be reused.
+    removeFile(name);
+    putFile(name, std::vector<std::uint8_t>(size));
+    return os::store().root->entries.at(std::string(name))->bytes;
+}
+
 std::optional<std::vector<std::uint8_t>> fileBytes(std::string_view name)
 {
     const auto& entries = os::store().root->entries;
@@ -438,6 +446,19 @@ std::optional<std::vector<std::uint8_t>> fileBytes(std::string_view name)
     if (found == entries.end() || found->second->kind != FileKind::Regular)
         return std::nullopt;
     return found->second->bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> takeFile(std::string_view name)
+{
+    auto& entries = os::store().root->entries;
+    const auto found = entries.find(std::string(name));
+    if (found == entries.end() || found->second->kind != FileKind::Regular)
+        return std::nullopt;
+    NodePtr node = std::move(found->second);
+    entries.erase(found);
+    if (node.use_count() > 1)
+        return node->bytes;
+    return std::move(node->bytes);
 }
 
 void removeFile(std::string_view name)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,18 @@ namespace varnolo::os::memory {
 // that name.
 void putFile(std::string_view name, std::vector<std::uint8_t> bytes);
 
+// Puts a file `name` of `size` bytes, all 0, into the folder as putFile()
+// does, and returns its bytes for the caller to fill in place, so that a
+// large file is held once. Throws std::bad_alloc when there is not the
+// memory for it.
+std::span<std::uint8_t> newFile(std::string_view name, std::size_t size);
+
 // The bytes of the file `name`, if there is one.
 std::optional<std::vector<std::uint8_t>> fileBytes(std::string_view name);
+
+// Removes the file `name`, if there is one, and returns its bytes, taken
+// rather than copied where no open file holds them.
+std::optional<std::vector<std::uint8_t>> takeFile(std::string_view name);
 
 // Removes the file `name`, if there is one, and every file of the folder;
 // files still open stay readable.

@@ -36,11 +36,16 @@ export async function closeBrowser({browser, profile}) {
 export const pageUrl = () => pathToFileURL(pagePath).href;
 
 // A new tab with the page started; `requests` collects every address the
-// tab asks for, from its first one on.
-export async function openPage(browser) {
+// tab asks for, from its first one on. The page sees a browser without a
+// save dialog of its own (as all but Chromium's desktop ones are), so that
+// it saves the report as a download, unless `saveDialog`, run in the tab
+// before the page, stands in for the dialog (headless Chromium shows none).
+// `saveDialog` is the function and its arguments.
+export async function openPage(browser, {saveDialog = [() => delete window.showSaveFilePicker]} = {}) {
   const page = await browser.newPage();
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
+  await page.evaluateOnNewDocument(...saveDialog);
   await page.goto(pageUrl(), {waitUntil: 'load'});
   await page.waitForSelector('body[data-ready="true"]', {timeout: 30000});
   return {page, requests};
@@ -50,14 +55,15 @@ export async function openPage(browser) {
 export const deadline = 30000;
 
 // Gives the page the files `names` of `folder`, as picking them does, and
-// waits until the page has taken them.
+// waits until the page lists them, or says why it cannot.
 export async function giveFiles(page, folder, names) {
-  const before = await page.$eval('#txtFilName', (select) => select.options.length);
   const input = await page.$('#filPick');
   await input.uploadFile(...names.map((name) => path.join(folder, name)));
-  await page.waitForFunction((count) => document.querySelector('#txtFilName').options.length !== count ||
-    document.querySelector('#filPickError').textContent !== '' ||
-    document.querySelector('#scoreNote').textContent !== '', {timeout: deadline}, before);
+  await page.waitForFunction((wanted) => {
+    const listed = [...document.querySelector('#txtFilName').options].map((option) => option.value).sort();
+    return JSON.stringify(listed) === JSON.stringify(wanted) ||
+      document.querySelector('#filPickError').textContent !== '';
+  }, {timeout: deadline}, [...names].sort());
 }
 
 // Ticks, unticks, selects or types each control of `values` ({id: true,

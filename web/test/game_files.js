@@ -51,9 +51,11 @@ export async function folderOf(files) {
   return folder;
 }
 
-// varnolo-report run in `folder` with `args`: {status, stdout, stderr}.
+// varnolo-report run in `folder` with `args`: {status, stdout, stderr}, the
+// report on standard output whole, however long.
 export function runReport(folder, args) {
-  const result = spawnSync(varnoloReport, args, {cwd: folder, env: {...process.env, LC_ALL: 'C.UTF-8'}});
+  const result = spawnSync(varnoloReport, args, {cwd: folder, env: {...process.env, LC_ALL: 'C.UTF-8'},
+    maxBuffer: 2 ** 30});
   return {status: result.status, stdout: result.stdout, stderr: result.stderr.toString('utf8')};
 }
 

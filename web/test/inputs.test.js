@@ -68,7 +68,7 @@ const refusedNames = [
   {name: 'the name of a score file that is missing', level: 'ALONE.LVL', report: 'ALONE.GHS'},
   {name: 'the score file\'s name', level: 'LEVELS.LVL', report: 'LEVELS.GHS'},
   {name: 'a folder', level: 'LEVELS.LVL', report: 'reports/x.txt',
-    text: 'The browser saves the report in its download folder: give the name without a folder.'},
+    text: 'A page cannot name the report\'s folder: give the name without a folder.'},
 ];
 
 for (const row of refusedNames) {

@@ -119,3 +119,37 @@ test('Cancel in the Filter goes back to LOAD, and the Filter opens again as it f
   assert.equal(await page.$eval('#chkAuthor', (box) => box.checked), false);
   await page.close();
 });
+
+test('Esc or Back in Output file goes back to the Filter as it was, to change it', async () => {
+  const {page} = await openPage(browser.browser);
+  await giveFiles(page, files, ['LEVELS.LVL', 'LEVELS.GHS']);
+  await page.click('#cmdNext');
+  await page.click('#optShort');
+  await page.click('#cmdOK1');
+  await page.type('#txtFilName2', 'mine.txt');
+  await page.keyboard.press('Escape');
+  assert.ok(await shown(page, 'GHSFilter'));
+  assert.equal(await focused(page), 'chkAuthor');
+  assert.equal(await page.$eval('#optShort', (option) => option.checked), true);
+  await page.click('#chkAuthor'); // an author with no name
+  await page.click('#cmdOK1');
+  assert.ok(await shown(page, 'GHSSave'));
+  assert.equal(await page.$eval('#txtFilName2', (box) => box.value), 'mine.txt');
+
+  // Back, after the design's keys, does the same.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'cmdBack');
+  await page.keyboard.press('Space');
+  assert.ok(await shown(page, 'GHSFilter'));
+  await page.click('#optLong');
+  await page.focus('#cmdOK1');
+  await page.keyboard.press('Space');
+  await page.click('#cmdSave');
+  const download = await nextDownload();
+  assert.equal(download.name, 'mine.txt');
+  const native = runReport(files, ['--author', '', '-o', '-', 'LEVELS.LVL']);
+  assert.equal(withoutDateTime(await readFile(download.file)), withoutDateTime(native.stdout));
+  await page.close();
+});

@@ -184,21 +184,67 @@ const drop = (page, files) => page.evaluate((given) => {
   document.querySelector('h1').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
 }, files);
 
-test('files dropped on the page, at once or one after another, are paired by the engine\'s rule', async () => {
+test('files dropped on the page are paired by the engine\'s rule, and a later drop replaces them', async () => {
   const {page} = await openPage(browser.browser);
   const level = (name) => page.waitForFunction((wanted) => document.querySelector('#txtFilName').value === wanted,
     {timeout: deadline}, name);
   await drop(page, {'b.lvl': 'x', 'A.LVL': 'x', 'a.ghs': 'x'});
   await level('A.LVL');
   assert.equal(await page.$eval('#scoreNote', (p) => p.textContent), 'Score file: a.ghs.');
-  // A score file dropped later pairs with a level file dropped before.
-  await page.click('#cmdCancel');
-  await drop(page, {'tour.lv': 'x'});
+  // The file box shows the files dropped, as a pick does.
+  assert.deepEqual(await page.$eval('#filPick', (input) => [...input.files].map((file) => file.name)),
+    ['b.lvl', 'A.LVL', 'a.ghs']);
+  await drop(page, {'tour.lv': 'x', 'tour.GHS': 'x'});
   await level('tour.lv');
-  await drop(page, {'tour.GHS': 'x'});
-  await page.waitForFunction(() => document.querySelector('#scoreNote').textContent === 'Score file: tour.GHS.',
+  assert.equal(await page.$eval('#scoreNote', (p) => p.textContent), 'Score file: tour.GHS.');
+  assert.deepEqual(await page.$eval('#txtFilName', (select) => [...select.options].map((option) => option.value)),
+    ['tour.GHS', 'tour.lv']);
+  await page.close();
+});
+
+test('the list shows every space of a name', async () => {
+  const {page} = await openPage(browser.browser);
+  await drop(page, {'Two  spaces .lvl': 'x'});
+  await page.waitForFunction(() => document.querySelector('#txtFilName').value === 'Two  spaces .lvl',
     {timeout: deadline});
-  assert.equal(await page.$eval('#txtFilName', (select) => select.value), 'tour.lv');
+  const [, , shown] = await spoken(page, 'txtFilName', true);
+  assert.equal(shown.replace(/\u00a0/g, ' '), 'Two  spaces .lvl');
+  await page.close();
+});
+
+test('on a phone\'s screen, dark or light, each window shrinks whole to the screen\'s width', async () => {
+  const {page} = await openPage(browser.browser);
+  await page.setViewport({width: 360, height: 640});
+  await giveFiles(page, files, ['LEVELS.LVL', 'LEVELS.GHS']);
+  // Where each control of the window is, as a share of the window's face.
+  const check = async (id, controls) => {
+    const {viewport, page: pageWidth, face, places} = await page.evaluate((sectionId, ids) => {
+      const box = (element) => element.getBoundingClientRect();
+      const faceBox = box(document.querySelector(`#${sectionId} .face`));
+      return {
+        viewport: innerWidth, page: document.documentElement.scrollWidth, face: [faceBox.left, faceBox.right],
+        places: ids.map((control) => (box(document.getElementById(control)).left - faceBox.left) / faceBox.width),
+      };
+    }, id, controls.map(([control]) => control));
+    assert.ok(pageWidth <= viewport && face[0] >= 0 && face[1] <= viewport, `${id} fits: ${face} in ${viewport}`);
+    controls.forEach(([control, left, width], i) =>
+      assert.ok(Math.abs(places[i] - left / width) < 0.01, `${control} at ${places[i]}, not ${left / width}`));
+  };
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    await page.click('#cmdNext');
+    await check('GHSFilter', [['cmdOK1', 4800, 8130], ['cmdCancel1', 6480, 8130], ['Frame4', 3600, 8130]]);
+    await page.click('#cmdOK1');
+    await check('GHSSave', [['cmdSuggest', 1500, 6885], ['cmdSave', 4200, 6885]]);
+    // The windows keep their face whatever the scheme; the page around them follows it.
+    const colours = await page.evaluate(() => [getComputedStyle(document.querySelector('#GHSSave')).backgroundColor,
+      getComputedStyle(document.querySelector('#txtFilName2')).backgroundColor,
+      getComputedStyle(document.body).backgroundColor]);
+    assert.deepEqual(colours.slice(0, 2), ['rgb(192, 192, 192)', 'rgb(255, 255, 255)']);
+    assert.equal(colours[2], scheme === 'dark' ? 'rgb(18, 18, 18)' : 'rgb(255, 255, 255)');
+    await page.keyboard.press('Escape');
+    await page.click('#cmdCancel1');
+  }
   await page.close();
 });
 

@@ -38,8 +38,8 @@ const noDifficulty = Object.fromEntries(['chkNoRat', 'chkKids', 'chkEasy', 'chkM
 
 // Each case: the files given, the level file the page takes of them, what
 // is set in the Filter (ticks and typed texts by control) and the same on
-// the command line, and the report's name, typed or (null) the suggested
-// one, as the download must be named.
+// the command line, the report's name, typed or (null) the suggested one,
+// and the name the browser gives the download, which may be another.
 const cases = [
   {name: 'every level in the long layout, the suggested name',
     files: {'LEVELS.LVL': levels, 'LEVELS.GHS': scores}, level: 'LEVELS.LVL',
@@ -89,6 +89,12 @@ const cases = [
   {name: 'names beyond ASCII, a typed report name',
     files: {'Élan vital.lvl': levels, 'élan VITAL.ghs': scores, 'notes.txt': Buffer.from('x')},
     level: 'Élan vital.lvl', filter: {}, args: [], report: 'Rapport été.txt', saved: 'Rapport été.txt'},
+  {name: 'names with runs of spaces',
+    files: {'Two  spaces .lvl': levels, 'Two  spaces .GHS': scores}, level: 'Two  spaces .lvl',
+    filter: {}, args: [], report: null, saved: 'Two  spaces _GHS.TXT'},
+  {name: 'a report name that the browser saves under another',
+    files: {'LEVELS.LVL': levels, 'LEVELS.GHS': scores}, level: 'LEVELS.LVL',
+    filter: {optShort: true}, args: ['--short'], report: 'a:b*c?.txt', saved: 'a_b_c_.txt'},
 ];
 if (haveGameData) {
   cases.push(
@@ -123,6 +129,7 @@ for (const row of cases) {
     await page.click('#cmdOK1');
     if (row.report === null) await page.click('#cmdSuggest');
     else await setControls(page, {txtFilName2: row.report});
+    const suggested = await page.$eval('#txtFilName2', (box) => box.value);
     await page.click('#cmdSave');
     const download = await nextDownload();
     const bytes = await readFile(download.file);
@@ -140,8 +147,36 @@ for (const row of cases) {
       [...bytes]);
     assert.equal(shown, decoded);
     const [, listed, total] = /Number of levels: (\d+) of (\d+)\./.exec(shown.split('\r\n').at(-2));
+    // It names what it handed to the browser, which names the download.
     assert.equal(await page.$eval('#reportSummary', (p) => p.textContent),
-      `Saved as ${row.saved}. Levels listed: ${listed} of ${total}.`);
+      `Handed to the browser to save as ${row.report ?? suggested}: the browser saves it in its download ` +
+      `folder, under that name or another of its own choosing. Levels listed: ${listed} of ${total}.`);
     await page.close();
   });
 }
+
+// The report that the page makes of the level file it lists as `level`,
+// with the Filter as it opens and the suggested name: the bytes saved.
+async function reportOf(page, level) {
+  assert.equal(await page.$eval('#txtFilName', (select) => select.value), level);
+  await page.click('#cmdNext');
+  await page.click('#cmdOK1');
+  await page.click('#cmdSuggest');
+  await page.click('#cmdSave');
+  const bytes = await readFile((await nextDownload()).file);
+  await page.waitForSelector('#report:not([hidden])', {timeout: deadline});
+  return bytes;
+}
+
+test('each pick replaces the one before, before and after a report is made', async () => {
+  const folder = await folderOf({'LEVELS.LVL': levels, 'LEVELS.GHS': scores, 'OTHER.LVL': partial,
+    'OTHER.GHS': scoreFile([{m: 9, s: 9, initials: 'OTH'}])});
+  const expected = (level) => withoutDateTime(runReport(folder, ['-o', '-', level]).stdout);
+  const {page} = await openPage(browser.browser);
+  await giveFiles(page, folder, ['LEVELS.LVL', 'LEVELS.GHS']);
+  await giveFiles(page, folder, ['OTHER.LVL', 'OTHER.GHS']);
+  assert.equal(withoutDateTime(await reportOf(page, 'OTHER.LVL')), expected('OTHER.LVL'));
+  await giveFiles(page, folder, ['LEVELS.LVL', 'LEVELS.GHS']);
+  assert.equal(withoutDateTime(await reportOf(page, 'LEVELS.LVL')), expected('LEVELS.LVL'));
+  await page.close();
+});

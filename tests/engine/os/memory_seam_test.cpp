@@ -2,8 +2,10 @@
 // as a POSIX file system gives the engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,33 @@ TEST_F(MemorySeam, RenameReplacesWhileAFileOpenBeforeKeepsItsBytes)
     EXPECT_EQ(readAll(reader), "old");
     ASSERT_TRUE(removeIn(folder, "old.txt"));
     EXPECT_FALSE(memory::fileBytes("old.txt"));
+}
+
+TEST_F(MemorySeam, NewFileIsFilledInPlaceAndReplacesOneOpenBefore)
+{
+    memory::putFile("LEVELS.LVL", bytes("old"));
+    const File reader = openForReading("LEVELS.LVL");
+    const std::span<std::uint8_t> place = memory::newFile("LEVELS.LVL", 5);
+    ASSERT_EQ(place.size(), 5u);
+    EXPECT_EQ(memory::fileBytes("LEVELS.LVL"), std::vector<std::uint8_t>(5)) << "all 0 until filled";
+    std::copy_n("bytes", 5, place.begin());
+    EXPECT_EQ(readAll(openForReading("LEVELS.LVL")), "bytes");
+    EXPECT_EQ(readAll(reader), "old");
+}
+
+TEST_F(MemorySeam, TakenFileLeavesTheFolderAndAReaderKeepsItsBytes)
+{
+    const File report = createUnnamedIn(folder);
+    write(report, "report");
+    ASSERT_TRUE(nameUnnamedIn(report, folder, "r.txt"));
+    EXPECT_EQ(memory::takeFile("r.txt"), bytes("report")) << "still open for writing: copied";
+    EXPECT_EQ(readAll(report), "report");
+    FileInfo info;
+    EXPECT_FALSE(describeIn(folder, "r.txt", info));
+
+    memory::putFile("alone.txt", bytes("alone"));
+    EXPECT_EQ(memory::takeFile("alone.txt"), bytes("alone"));
+    EXPECT_FALSE(memory::takeFile("alone.txt"));
 }
 
 TEST_F(MemorySeam, OneFileHasOneIdentityAndTwoFilesTwo)
