@@ -4,6 +4,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "adapters/ansi_text.h"
+#include "engine/text/code_page.h"
+
 namespace varnolo {
 
 namespace {
@@ -60,19 +63,78 @@ QString withoutTimeZone(const QString& timeFormat)
     return format.remove(emptyBrackets).remove(dangling).simplified();
 }
 
-} // namespace
+// Whether the report's code page can hold the locale's morning and
+// afternoon markers, which the footer then shows as they are, else as "AM"
+// and "PM".
+bool markersAreWritable(const QLocale& locale)
+{
+    return !firstUnwritable(locale.amText()) && !firstUnwritable(locale.pmText());
+}
 
-QString footerDateTime(const QDateTime& moment, const QLocale& locale)
+// `time` in the time format `format`, its marker fields ("AP", "ap", "A",
+// "a", and "Ap" and "aP", the locale's own case) showing "AM" or "PM" in the
+// field's case.
+QString timeWithLatinMarker(const QTime& time, const QString& format, const QLocale& locale)
+{
+    const QString marker = time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+    // Each part of the format is shown with a marker field after it, so that
+    // its hours are those of a 12-hour clock as they are beside a marker, and
+    // that field's own text is cut off again.
+    const auto partBefore = [&](const QString& part, const QString& field) {
+        return locale.toString(time, part + field).chopped(locale.toString(time, field).size());
+    };
+    QString result;
+    QString part;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (quoted || (c != u'A' && c != u'a')) {
+            quoted = c == u'\'' ? !quoted : quoted;
+            part += c;
+            continue;
+        }
+        const QChar next = i + 1 < format.size() ? format[i + 1] : QChar();
+        const bool pair = next == u'P' || next == u'p';
+        const QString field = pair ? format.mid(i, 2) : QString(c);
+        const bool ownCase = pair && (c == u'A') != (next == u'P');
+        result += partBefore(part, field) + (ownCase     ? marker
+                                             : c == u'A' ? marker.toUpper()
+                                                         : marker.toLower());
+        part.clear();
+        i += pair ? 1 : 0;
+    }
+    // Without a marker the hours are those of a 24-hour clock.
+    return part.size() == format.size() ? locale.toString(time, format)
+                                        : result + partBefore(part, QStringLiteral("AP"));
+}
+
+// The footer's date and time; with `forCodePage`, with markers that the
+// code page can hold.
+QString footerText(const QDateTime& moment, const QLocale& locale, bool forCodePage)
 {
     const QString date =
         locale.toString(moment.date(), fourDigitYear(locale.dateFormat(QLocale::ShortFormat)));
-    QString time = locale.toString(moment.time(),
-                                   withoutTimeZone(knownFields(locale.timeFormat(QLocale::LongFormat))));
+    const QString timeFormat = withoutTimeZone(knownFields(locale.timeFormat(QLocale::LongFormat)));
+    QString time = forCodePage && !markersAreWritable(locale)
+                       ? timeWithLatinMarker(moment.time(), timeFormat, locale)
+                       : locale.toString(moment.time(), timeFormat);
     // The footer's own full stop follows: an abbreviation's dot at the end
     // ("ч.") is not doubled.
     if (time.endsWith(u'.'))
         time.chop(1);
     return date + u' ' + time;
+}
+
+} // namespace
+
+QString footerDateTime(const QDateTime& moment, const QLocale& locale)
+{
+    return footerText(moment, locale, false);
+}
+
+std::string footerDateTimeInCodePage(const QDateTime& moment, const QLocale& locale)
+{
+    return dateTimeToCodePage(utf16Of(footerText(moment, locale, true)));
 }
 
 } // namespace varnolo

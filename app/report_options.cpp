@@ -10,6 +10,7 @@
 #include "adapters/ansi_text.h"
 #include "engine/os/process.h"
 #include "engine/report/derived_names.h"
+#include "engine/report/file_error.h"
 #include "engine/report/filter_controls.h"
 
 namespace varnolo {
@@ -38,11 +39,19 @@ QString textOf(const QString& argument, Form form)
     return form == Form::Bytes ? QString::fromLocal8Bit(argument.toLatin1()) : argument;
 }
 
-// An argument as a message quotes it: its bytes as they are, or its text in
-// the messages' UTF-8.
-std::string quotedBytes(const QString& argument, Form form)
+// The bytes of what the user gave, as they are, or its text in the
+// messages' UTF-8.
+std::string givenBytes(const QString& argument, Form form)
 {
     return form == Form::Bytes ? toBytes(argument) : argument.toUtf8().toStdString();
+}
+
+// An argument as a message quotes it: as a file's name is shown, a control
+// character as "?", so that the message stays one line and a terminal
+// takes none of it for a command.
+std::string quotedBytes(const QString& argument, Form form)
+{
+    return shownName(givenBytes(argument, form));
 }
 
 std::filesystem::path pathOf(const QString& argument, Form form)
@@ -72,7 +81,7 @@ std::optional<std::string> textProblem(const QCommandLineParser& parser, const Q
     if (form == Form::Bytes && text.toLocal8Bit() != value.toLatin1()) // no characters came back as U+FFFD
         return "The value of " + name + " is not text in the locale's encoding.";
     if (const auto character = firstUnwritable(text))
-        return "The character '" + character->toUtf8().toStdString() + "' in " + name +
+        return "The character '" + shownText(character->toUtf8().toStdString()) + "' in " + name +
                " cannot be written in the game files' code page.";
     return std::nullopt;
 }
@@ -287,7 +296,7 @@ ParsedCommandLine parse(const QStringList& arguments, Form form)
     QCommandLineParser parser;
     addOptions(parser);
     if (!parser.parse(arguments))
-        return usageError(quotedBytes(parser.errorText(), form));
+        return usageError(shownText(givenBytes(parser.errorText(), form)));
     if (parser.isSet(QStringLiteral("help")) ||
         (os::helpOnSlashQuestionMark() && arguments.indexOf(QStringLiteral("/?"), 1) >= 0))
         return {.action = ParsedCommandLine::Action::Help, .text = helpText(parser)};

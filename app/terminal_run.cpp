@@ -54,7 +54,10 @@ void TerminalRunWindows::askReportFile(ReportFile& report)
             reportRefused_ = true;
             return;
         }
-        report.openStream(os::standardOutput(), "standard output");
+        if (auto problem = report.openStream(os::standardOutput(), "standard output")) {
+            platform_.showError("Cannot write the report to standard output: " + *problem + ".");
+            reportRefused_ = true;
+        }
         return;
     }
     if (auto problem = report.open(options_.reportFile)) {

@@ -39,8 +39,8 @@ public:
     // Commits the values the options stand for.
     FilterAnswer askFilter(Module1& module) override;
     // Opens the report the options name; "-" is standard output. A name
-    // that cannot become a report, or "-" with standard output closed, is
-    // refused with the reason.
+    // that cannot become a report, or "-" with standard output closed or one
+    // of the game files, is refused with the reason.
     void askReportFile(ReportFile& report) override;
 
     bool reportRefused() const { return reportRefused_; }

@@ -12,25 +12,39 @@
 'use strict';
 
 (() => {
+  // Whether the game's code page, Windows-1252, holds every character of
+  // `text`.
+  const codePageCharacters =
+    new Set(new TextDecoder('windows-1252').decode(Uint8Array.from({length: 256}, (_, byte) => byte)));
+  const writable = (text) => [...text].every((c) => codePageCharacters.has(c));
+
   // The footer's date and time: the locale's short date with a four-digit
   // year, a blank and its long time without the time zone, as the
-  // programs print it.
-  function footerDateTime(moment, locale) {
+  // programs print it. For the report (`forReport`), morning and afternoon
+  // markers that the game's code page cannot hold are AM and PM; the engine
+  // writes the digits it lacks as ASCII digits.
+  function footerDateTime(moment, locale, forReport = false) {
     const yearPart = new Intl.DateTimeFormat(locale, {year: 'numeric'})
       .formatToParts(moment).find((part) => part.type === 'year');
     const date = new Intl.DateTimeFormat(locale, {dateStyle: 'short'}).formatToParts(moment)
       .map((part) => (part.type === 'year' && yearPart ? yearPart.value : part.value)).join('');
+    const timeFormat = new Intl.DateTimeFormat(locale, {timeStyle: 'long'});
+    const markers = [9, 15].map((hour) => timeFormat.formatToParts(new Date(2004, 0, 2, hour))
+      .find((part) => part.type === 'dayPeriod')?.value ?? '');
+    const latinMarkers = forReport && !markers.every(writable);
     // The time zone goes, and with it what only framed or led up to it: the
     // brackets around it, a comma before it.
-    let time = new Intl.DateTimeFormat(locale, {timeStyle: 'long'}).formatToParts(moment)
-      .map((part) => (part.type === 'timeZoneName' ? '' : part.value)).join('')
+    let time = timeFormat.formatToParts(moment)
+      .map((part) => (part.type === 'timeZoneName' ? ''
+        : part.type === 'dayPeriod' && latinMarkers ? (moment.getHours() < 12 ? 'AM' : 'PM') : part.value))
+      .join('')
       .replace(/\(\s*\)|\[\s*\]/g, '').replace(/^[\s,]+|[\s,]+$/g, '').replace(/\s+/g, ' ').trim();
     // The footer's own full stop follows.
     if (time.endsWith('.')) time = time.slice(0, -1);
     return `${date} ${time}`;
   }
 
-  const startEngine = () => createVarnolo({footerDateTime: () => footerDateTime(new Date(), undefined)});
+  const startEngine = () => createVarnolo({footerDateTime: () => footerDateTime(new Date(), undefined, true)});
 
   // The lines of a report that the page shows: a longer one shows its
   // start, as laying out and reading out every line of it would hold the

@@ -54,7 +54,7 @@ public:
     std::string dateTimeText() override
     {
         char16_t* text = pageDateTime();
-        const std::string dateTime = toCodePage(text);
+        const std::string dateTime = dateTimeToCodePage(text);
         std::free(text);
         return dateTime;
     }

@@ -5,13 +5,14 @@
 // started theirs. From then on the signals that end a program by default
 // first remove the unfinished file, if one is named, and then end the
 // program as they would have; a signal that was ignored at the start stays
-// ignored. On POSIX those are the interrupts (TERM, INT, HUP, QUIT, ALRM,
-// USR1, USR2, VTALRM, PROF, PIPE, XCPU, on Linux PWR, IO and STKFLT too, and
-// the real-time signals), which the main thread takes, and those of faults
-// (SEGV, BUS, ILL, FPE, TRAP, SYS, ABRT), which the thread that meets one
-// takes; on Windows the console's Ctrl+C, Ctrl+Break, close, log-off and
-// shut-down, each ending the program as Ctrl+C does. And a file-size limit
-// makes writes fail (so the report says why) instead of ending the program.
+// ignored, and one that was blocked stays blocked. On POSIX those are the
+// interrupts (TERM, INT, HUP, QUIT, ALRM, USR1, USR2, VTALRM, PROF, PIPE,
+// XCPU, on Linux PWR, IO and STKFLT too, and the real-time signals), which
+// the main thread takes, and those of faults (SEGV, BUS, ILL, FPE, TRAP,
+// SYS, ABRT), which the thread that meets one takes; on Windows the
+// console's Ctrl+C, Ctrl+Break, close, log-off and shut-down, each ending
+// the program as Ctrl+C does. And a file-size limit makes writes fail (so
+// the report says why) instead of ending the program.
 //
 // Each system implements it in its own file (os/interrupt_posix.cpp,
 // os/interrupt_win32.cpp).

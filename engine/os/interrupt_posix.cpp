@@ -50,6 +50,10 @@ volatile std::sig_atomic_t armed = 0;
 pthread_t mainThread;
 volatile std::sig_atomic_t mainThreadKnown = 0;
 
+// The signals the caller had blocked when the program started, which stay
+// blocked.
+sigset_t blockedAtStart;
+
 // Only async-signal-safe calls: unlinkat, sigaction/signal and raise. The
 // signal raised again is held back until the handler returns, and then ends
 // the program as it would have (a fault met again ends it all the same).
@@ -99,7 +103,7 @@ void catchSignal(int signal, void (*handler)(int))
 void installInterruptCleanup()
 {
     const sigset_t set = interruptSet();
-    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    ::pthread_sigmask(SIG_BLOCK, &set, &blockedAtStart);
     mainThread = ::pthread_self();
     std::atomic_signal_fence(std::memory_order_seq_cst);
     mainThreadKnown = 1;
@@ -111,7 +115,11 @@ void installInterruptCleanup()
 
 void takeInterruptsHere()
 {
-    const sigset_t set = interruptSet();
+    sigset_t set = interruptSet();
+    forEachInterrupt([&](int signal) {
+        if (sigismember(&blockedAtStart, signal) == 1)
+            sigdelset(&set, signal);
+    });
     ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 

@@ -5,6 +5,7 @@
 // os/process_win32.cpp).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -34,6 +35,11 @@ void restoreStandardError();
 // code page, each character the code page lacks as "?"; elsewhere its bytes
 // pass as they are.
 void writeError(std::string_view text);
+
+// The user this process acts as on files, as the owners of files name
+// users (POSIX: its effective user ID); 0 on Windows, whose files are not
+// described by such owners.
+std::uint32_t fileUser();
 
 // Whether the arguments main() is given may lack characters of the command
 // line: on Windows they are the wide command line in the ANSI code page.

@@ -70,6 +70,11 @@ void writeError(std::string_view text)
     std::fflush(stderr);
 }
 
+std::uint32_t fileUser()
+{
+    return ::geteuid();
+}
+
 bool argumentsLoseCharacters()
 {
     return false;

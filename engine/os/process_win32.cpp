@@ -56,6 +56,11 @@ void writeError(std::string_view text)
     std::fflush(stderr);
 }
 
+std::uint32_t fileUser()
+{
+    return 0;
+}
+
 bool argumentsLoseCharacters()
 {
     return true;

@@ -1,28 +1,46 @@
 #include "engine/report/derived_names.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "engine/os/file.h"
 #include "engine/os/names.h"
 #include "engine/report/file_error.h"
 #include "engine/text/cp1252.h"
+#include "engine/text/unicode.h"
 #include "engine/text/utf16.h"
+#include "engine/text/utf8.h"
 
 namespace varnolo {
 
 namespace {
 
-// Whether two names read alike but for the case of their letters, those of
-// the game's code page, as Windows ignores it.
+// The characters of `text`, each folded by `fold`.
+template <typename Fold>
+std::u32string folded(std::u16string_view text, Fold fold)
+{
+    std::u32string characters;
+    for (std::size_t at = 0; at < text.size();) {
+        const utf16::Character c = utf16::characterAt(text, at);
+        characters += fold(c.code);
+        at += c.units;
+    }
+    return characters;
+}
+
+// Whether two names read alike but for the case of their letters: by
+// Unicode's simple case folding where both are UTF-8, else by the case of
+// the game's code page's letters, as Windows ignores it, each byte of a
+// name that is not UTF-8 a Windows-1252 character.
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
-    const std::u16string x = os::nameText(a);
-    const std::u16string y = os::nameText(b);
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](char16_t p, char16_t q) {
-        return cp1252::foldCase(p) == cp1252::foldCase(q);
-    });
+    const std::optional<std::u16string> x = fromUtf8(a);
+    const std::optional<std::u16string> y = fromUtf8(b);
+    if (x && y)
+        return folded(*x, unicode::foldCase) == folded(*y, unicode::foldCase);
+    return folded(os::nameText(a), cp1252::foldCase) == folded(os::nameText(b), cp1252::foldCase);
 }
 
 // "Cannot look for the score file "<name>" in the folder "<folder>": <reason>."

@@ -25,20 +25,21 @@ DerivedNames deriveNames(const std::filesystem::path& levelFile);
 // `name` for the score file named `scoreName`, both names of entries in one
 // folder: a name of the same entry for the system (os::sameEntryName), or,
 // where the system tells the case of names apart, one that differs from it
-// only in the case of the code page's letters.
+// only in the case of its letters.
 bool mayNameScoreFile(os::NameView name, os::NameView scoreName);
 
 // The score file that belongs with the derived name `derived`: the file of
 // that name, or, when there is none, a regular file in the same folder whose
-// name equals it but for the case of its letters, those of the game's code
-// page (Windows-1252: ASCII, "É" and "é", "Š" and "š", …), as Windows
-// ignores the case of names; a name is read as UTF-8 where it is UTF-8, else
-// as Windows-1252. Of several such, the
-// first in byte order (so "LEVELS.ghs" before "Levels.ghs" before
-// "levels.ghs"). Empty when there is neither. Throws FileError when the
-// folder cannot be listed, since a score file there could not be found.
-// On Windows, whose file systems match names ignoring case themselves, the
-// file of that name is the only one looked for.
+// name equals it but for the case of its letters. Two names in UTF-8 are
+// compared by Unicode's simple case folding ("Ωx.GHS" and "ωx.ghs", "Straße"
+// and "STRAẞE"); where either is not UTF-8, by the case of the game's code
+// page's letters (Windows-1252: ASCII, "É" and "é", "Š" and "š", …), each of
+// its bytes read as a Windows-1252 character. Of several such, the first in
+// byte order (so "LEVELS.ghs" before "Levels.ghs" before "levels.ghs").
+// Empty when there is neither. Throws FileError when the folder cannot be
+// listed, since a score file there could not be found. On Windows, whose
+// file systems match names ignoring case themselves, the file of that name
+// is the only one looked for.
 std::filesystem::path locateScoreFile(const std::filesystem::path& derived);
 
 } // namespace varnolo

@@ -1,7 +1,5 @@
 #include "engine/report/file_error.h"
 
-#include <algorithm>
-
 #include "engine/os/file.h"
 #include "engine/os/names.h"
 
@@ -48,9 +46,23 @@ std::string shownName(std::string_view name)
             ++tail;
         shown.append(name.substr(0, head)).append("\u2026").append(name.substr(tail));
     }
-    std::replace_if(
-        shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
-        '?');
+    return shownText(shown);
+}
+
+std::string shownText(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
+            shown += '?'; // a C1 control's two bytes
+            ++i;
+        } else {
+            shown += byte < 0x20 || byte == 0x7F ? '?' : text[i];
+        }
+    }
     return shown;
 }
 

@@ -24,8 +24,14 @@ std::string lastErrorReason();
 
 // `name` as a message shows it: a long name keeps its start and end around
 // an ellipsis, so that a message box can lay it out; control characters
-// (a NUL among them) show as "?".
+// show as "?" (shownText).
 std::string shownName(std::string_view name);
+
+// `text` with each control character as "?", so that a message can neither
+// break its line nor steer a terminal: the C0 controls (a NUL and an escape
+// among them), DEL and, in UTF-8, the C1 controls (U+0080 to U+009F, which
+// terminals take as escapes too).
+std::string shownText(std::string_view text);
 
 // Whether `name` holds a NUL, which would cut it short at the system, and
 // the reason given for refusing it.

@@ -203,11 +203,14 @@ void ReportFile::giveUpNewFile(const fs::path& name)
         os::removeIn(folder_, name);
 }
 
-void ReportFile::openStream(const os::File& stream, fs::path name)
+std::optional<std::string> ReportFile::openStream(const os::File& stream, fs::path name)
 {
     discard();
+    if (auto problem = streamProblem(stream, gameFiles_))
+        return problem;
     stream_ = &stream;
     name_ = std::move(name);
+    return std::nullopt;
 }
 
 void ReportFile::write(std::string_view text)

@@ -47,8 +47,9 @@ public:
     // Sends the report to `stream`, which is already open (standard output)
     // and stays open while the report is written, in place of a file: each
     // write goes straight to it and commit() has nothing left to do.
-    // Messages call it `name`.
-    void openStream(const os::File& stream, std::filesystem::path name);
+    // Messages call it `name`. Returns why it may not (streamProblem), and
+    // then the report is not open.
+    std::optional<std::string> openStream(const os::File& stream, std::filesystem::path name);
 
     bool isOpen() const { return static_cast<bool>(temp_) || stream_ != nullptr; }
 

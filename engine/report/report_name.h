@@ -2,7 +2,9 @@
 // name is followed as the system would open it, link by link, from a folder
 // held open; it is refused when it leads to a folder, a file that is not a
 // regular one, one of the game files being read, the name of the level
-// file's score file, or a file this user may not write.
+// file's score file (or passes a link of that name), a file this user may
+// not write, or through another user's link in a shared sticky folder,
+// which Linux would not follow either.
 #pragma once
 
 #include <filesystem>
@@ -35,9 +37,14 @@ struct ReportTarget {
     std::filesystem::path base;
     std::optional<os::FileInfo> existing;
     // Where the name leads to one of the program's own open files that is
-    // written to as it is (a pipe, a terminal): a handle of it.
+    // written to as it is (a pipe, a terminal, a file that has no name): a
+    // handle of it.
     os::File stream;
 };
+
+// Why the open file `stream` (standard output) may not take the report, if
+// it may not: it is one of the game files being read.
+std::optional<std::string> streamProblem(const os::File& stream, const ReadFiles& gameFiles);
 
 // Follows `name` (a bare name lands in the current folder) to the file it
 // stands for, into `target`. Returns the message that says why it cannot

@@ -32,6 +32,11 @@ GameFiles openGameFiles(const std::filesystem::path& levelFile, const DerivedNam
     const std::filesystem::path scoreFile = locateScoreFile(names.scoreFile);
     RecordReader scores =
         scoreFile.empty() ? RecordReader::absent() : RecordReader::open(scoreFile, "score file");
+    // A score file picked as the level file ("LaserTank.ghs", whose score
+    // file is "LaserTank.GHS") would be read as both: the same file by
+    // another name, a link or another case, whatever its extension.
+    if (scores.isPresent() && levels.id() != os::FileId{} && scores.id() == levels.id())
+        throw FileError(fileProblem("open", "level file", levelFile, "it is its own score file"));
     return {std::move(levels), std::move(scores)};
 }
 

@@ -29,6 +29,13 @@ std::string toCodePage(std::u16string_view text);
 // another file ("łąka" as "laka").
 std::string toCodePageExactly(std::u16string_view text);
 
+// The bytes of a date and time, as the report's footer writes them: as
+// toCodePage() writes text, except that a decimal digit of another script
+// that the code page lacks ("٣", "৩", "३") is written as its ASCII digit,
+// and a mark of the text's direction that it lacks (as U+200F, which shows
+// nothing) is left out, so that the date and time stay readable.
+std::string dateTimeToCodePage(std::u16string_view text);
+
 // The byte of `c` in the code page, where it has that very character.
 std::optional<char> codePageByte(char32_t c);
 

@@ -56,6 +56,70 @@ const DateCase dates[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FooterDateTime, ::testing::ValuesIn(dates));
 
+// The footer's bytes in the report's code page: digits of other scripts as
+// ASCII digits, a direction mark left out, morning and afternoon markers the
+// code page cannot hold as AM and PM, the hours still of a 12-hour clock.
+// Other characters it lacks are "?" as in the rest of the report.
+class FooterInCodePage : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(FooterInCodePage, KeepsItsDigitsAndMarkersReadable)
+{
+    const QDateTime moment(QDate(2004, 1, 2), GetParam().time);
+    EXPECT_EQ(footerDateTimeInCodePage(moment, QLocale(QString::fromLatin1(GetParam().locale))),
+              GetParam().expected);
+}
+
+const DateCase codePageDates[] = {
+    // As they always were.
+    {"en_US", QTime(15, 4, 5), "1/2/2004 3:04:05 PM"},
+    {"de_DE", QTime(15, 4, 5), "02.01.2004 15:04:05"},
+    {"fr_FR", QTime(9, 4, 5), "02/01/2004 09:04:05"},
+    {"bg_BG", QTime(15, 4, 5), "2.01.2004 ?. 15:04:05 ?"},
+    {"ja_JP", QTime(15, 4, 5), "2004/01/02 15?04?05?"},
+    // Digits.
+    {"fa_IR", QTime(15, 4, 5), "2004/1/2 15:04:05"},
+    {"my_MM", QTime(9, 4, 5), "02-01-2004 09:04:05"},
+    {"ne_NP", QTime(15, 4, 5), "2004/1/2 15:04:05"},
+    // Digits and markers.
+    {"ar_EG", QTime(15, 4, 5), "2/1/2004 3:04:05 PM"},
+    {"ar_EG", QTime(9, 4, 5), "2/1/2004 9:04:05 AM"},
+    {"bn_BD", QTime(15, 4, 5), "2/1/2004 3:04:05 PM"},
+    {"mr_IN", QTime(0, 4, 5), "2/1/2004 12:04:05 AM"},
+    // Markers, wherever the format puts them.
+    {"el_GR", QTime(15, 4, 5), "2/1/2004 3:04:05 PM"},
+    {"el_GR", QTime(11, 4, 5), "2/1/2004 11:04:05 AM"},
+    {"ko_KR", QTime(15, 4, 5), "2004. 1. 2. PM 3? 4? 5?"},
+    {"zh_TW", QTime(15, 4, 5), "2004/1/2 PM3:04:05"},
+    {"ee_GH", QTime(12, 4, 5), "1/2/2004 PM ga 12:04:05"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FooterInCodePage, ::testing::ValuesIn(codePageDates));
+
+// In every locale of Qt's the footer's bytes hold a digit for each of its
+// digits, and a 12-hour clock's morning and afternoon stay apart.
+TEST(FooterInCodePage, EveryLocaleKeepsItsDigitsAndItsHalfOfTheDay)
+{
+    const QDate day(2004, 1, 2);
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale& locale : locales) {
+        const QString shown = footerDateTime(QDateTime(day, QTime(3, 4, 7)), locale);
+        const std::string morning = footerDateTimeInCodePage(QDateTime(day, QTime(3, 4, 7)), locale);
+        const std::string afternoon = footerDateTimeInCodePage(QDateTime(day, QTime(15, 4, 7)), locale);
+        SCOPED_TRACE(locale.name().toStdString() + ": " + morning);
+        const QList<uint> characters = shown.toUcs4();
+        const auto digits = std::count_if(characters.begin(), characters.end(), [](uint c) {
+            return QChar::category(char32_t(c)) == QChar::Number_DecimalDigit;
+        });
+        EXPECT_EQ(std::count_if(morning.begin(), morning.end(), [](char c) { return c >= '0' && c <= '9'; }),
+                  digits);
+        EXPECT_NE(morning.find("2004"), std::string::npos);
+        if (!locale.timeFormat(QLocale::LongFormat).contains(u'H')) {
+            EXPECT_NE(morning, afternoon);
+        }
+    }
+}
+
 // The footer as the report ends, in each of Qt's locales: the date with its
 // four-digit year, the time to the second, no time zone and nothing it
 // leaves behind, and one full stop at the end.
@@ -190,6 +254,21 @@ private:
     HKEY key_ = nullptr;
     std::map<std::wstring, Value> saved_;
 };
+
+// Markers that the ANSI code page cannot hold are AM and PM, in the user's
+// own time format.
+TEST(FooterDateTime, MarkersBeyondTheCodePageAreAmAndPm)
+{
+    UserFormats formats;
+    formats.set(LOCALE_SSHORTDATE, L"yyyy-MM-dd");
+    formats.set(LOCALE_STIMEFORMAT, L"tt h:mm:ss");
+    formats.set(LOCALE_S1159, L"\uC624\uC804");
+    formats.set(LOCALE_S2359, L"\uC624\uD6C4");
+    const QString shown = QString::fromLocal8Bit(QtPlatform().dateTimeText());
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} (AM|PM) \\d{1,2}:\\d{2}:\\d{2}$"));
+    EXPECT_TRUE(form.match(shown).hasMatch()) << shown.toStdString();
+}
 
 // The footer follows the formats the user set in Windows, not the
 // language's usual ones.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <regex>
@@ -53,7 +54,7 @@ struct Result {
 };
 
 Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
-                  const QString& outputFile = QString())
+                  const QString& outputFile = QString(), QIODevice::OpenMode outputMode = QIODevice::Truncate)
 {
     QStringList list;
     for (const std::string& argument : arguments)
@@ -61,7 +62,7 @@ Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
     if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
+        process.setStandardOutputFile(outputFile, outputMode);
     process.start(QStringLiteral(VARNOLO_REPORT_PROGRAM), list);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {};
@@ -338,6 +339,17 @@ INSTANTIATE_TEST_SUITE_P(
             {"-o", "ALONE.GHS", "ALONE.LVL"},
             1,
             "Cannot create the report file \"ALONE.GHS\": it is the name of the level file's score file."},
+        BadCase{{"LEVELS.GHS"}, 1, "Cannot open the level file \"LEVELS.GHS\": it is its own score file."},
+        // Arguments are quoted as names are shown, each control character as
+        // "?": the message stays one line and steers no terminal.
+        BadCase{{"--difficulty", "ha\nrd", "LEVELS.LVL"},
+                2,
+                "Unknown difficulty 'ha?rd' (use unrated, kids, easy, medium, hard or deadly)."},
+        BadCase{{"--difficulty", "\u009B2J", "LEVELS.LVL"},
+                2,
+                "Unknown difficulty '?2J' (use unrated, kids, easy, medium, hard or deadly)."},
+        BadCase{{"LEVELS.LVL", "\x1B]0;X\a\x1B[2J"}, 2, "Unexpected argument '?]0;X??[2J'."},
+        BadCase{{"--\x1B[2Jbogus", "LEVELS.LVL"}, 2, "Unknown option '?[2Jbogus'."},
 #ifdef _WIN32
         // Standard error is a pipe here, not a console: messages reach it in
         // the ANSI code page, a character it lacks as "?" (a console shows
@@ -446,18 +458,63 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "The character '\uFF15' in --ms-le cannot be written in the game files' code page."},
         // The C1 controls, which the code page's bytes 0x80 to 0x9F do not
-        // stand for.
+        // stand for, and which a terminal takes as escapes.
         BadCase{{"--author", "\u0080", "LEVELS.LVL"},
                 2,
-                "The character '\u0080' in --author cannot be written in the game files' code page."},
+                "The character '?' in --author cannot be written in the game files' code page."},
         BadCase{{"--initials", "\u009F", "LEVELS.LVL"},
                 2,
-                "The character '\u009F' in --initials cannot be written in the game files' code page."},
+                "The character '?' in --initials cannot be written in the game files' code page."},
         BadCase{{"--m-le", "\u4E2D", "LEVELS.LVL"},
                 2,
                 "The character '\u4E2D' in --m-le cannot be written in the game files' code page."}
 #endif
         ));
+
+// Standard output open on a game file, by any of its names (">>LEVELS.LVL"):
+// "-" is refused as a name of that file is, and the file keeps its bytes.
+struct GameOutputCase {
+    const char* name;
+    const char* output; // the file standard output is appended to
+    const char* levelFile;
+};
+
+void PrintTo(const GameOutputCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class StandardOutputOnAGameFile : public ::testing::TestWithParam<GameOutputCase> {};
+
+TEST_P(StandardOutputOnAGameFile, IsRefused)
+{
+    TempDir dir;
+    writeGame(dir);
+    fs::create_hard_link(dir / "LEVELS.LVL", dir / "hard.txt");
+    const std::string level = dir.read("LEVELS.LVL");
+    const std::string score = dir.read("LEVELS.GHS");
+    const GameOutputCase& c = GetParam();
+    const Result result = runProgram(dir, {"-o", "-", c.levelFile},
+                                     QString::fromStdString((dir / c.output).string()), QIODevice::Append);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "varnolo-report: Cannot write the report to standard output: it is one of the game files being "
+              "read.\n");
+    EXPECT_EQ(dir.read("LEVELS.LVL"), level);
+    EXPECT_EQ(dir.read("LEVELS.GHS"), score);
+    if (std::string(c.output) == "ALONE.GHS") {
+        EXPECT_EQ(dir.read("ALONE.GHS"), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StandardOutputOnAGameFile,
+                         ::testing::Values(GameOutputCase{"TheLevelFile", "LEVELS.LVL", "LEVELS.LVL"},
+                                           GameOutputCase{"TheScoreFile", "LEVELS.GHS", "LEVELS.LVL"},
+                                           GameOutputCase{"AHardLinkOfTheLevelFile", "hard.txt",
+                                                          "LEVELS.LVL"},
+                                           // Made by the redirection, it is the run's score file.
+                                           GameOutputCase{"TheScoreFileItMakes", "ALONE.GHS", "ALONE.LVL"}),
+                         [](const auto& info) { return info.param.name; });
 
 // A level file under a name like that of a dead run's unfinished report is
 // read, and stays as it was: the run's sweep of such files leaves a game
@@ -642,6 +699,68 @@ TEST_P(ReportCommandLineCleanup, InterruptLeavesTheFolderAsItWas)
 INSTANTIATE_TEST_SUITE_P(Cases, ReportCommandLineCleanup, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
 
+// Whether the process `pid`, a child of this one, has ended; it is left to
+// be waited for.
+bool hasEnded(pid_t pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+// Whether the field `field` of the status file `status` ("/proc/PID/status")
+// holds `signal` in its set.
+bool inSignalSet(const fs::path& status, const std::string& field, int signal)
+{
+    std::ifstream lines(status);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(field + ":"))
+            return (std::stoull(line.substr(field.size() + 1), nullptr, 16) >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// Whether `signal` waits for the process `pid`: sent to it, and blocked by
+// each of its threads.
+bool waitsFor(pid_t pid, int signal)
+{
+    const fs::path process = "/proc/" + std::to_string(pid);
+    if (!inSignalSet(process / "status", "ShdPnd", signal))
+        return false;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(process / "task", error)) {
+        if (!inSignalSet(task.path() / "status", "SigBlk", signal))
+            return false;
+    }
+    return !error;
+}
+
+// A signal that the caller blocked (env --block-signal=TERM) stays blocked
+// while the report is written: it waits, and an interrupt ends the run.
+TEST(ReportCommandLine, SignalsTheCallerBlockedStayBlocked)
+{
+    TempDir dir;
+    dir.write("LEVELS.LVL", ""); // ten million blank levels, all listed: some seconds of writing
+    std::filesystem::resize_file(dir / "LEVELS.LVL", std::uintmax_t{576} * 10'000'000);
+    dir.write("report.txt", "earlier report");
+    const auto before = dir.names();
+    const Started started = startProgram(dir, {"-o", "report.txt", "LEVELS.LVL"}, [] {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        ::sigprocmask(SIG_BLOCK, &term, nullptr);
+    });
+    EXPECT_TRUE(testing::waitUntil([&] { return testing::writesDataIn(started.pid, dir.path()); }))
+        << "varnolo-report wrote nothing";
+    ::kill(started.pid, SIGTERM);
+    EXPECT_TRUE(testing::waitUntil([&] { return hasEnded(started.pid) || waitsFor(started.pid, SIGTERM); }));
+    ::kill(started.pid, SIGINT);
+    const auto [status, errors] = finish(started);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << " " << errors;
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(dir.read("report.txt"), "earlier report");
+}
+
 // Every run clears its folder of the unfinished reports that runs killed
 // outright left, also where it may have only the descriptors it needs
 // itself: at the fewest with which varnolo-report writes its report, such
@@ -761,7 +880,8 @@ class FooterInTheLocale : public ::testing::TestWithParam<FooterCase> {};
 
 // The footer's date and time in a locale whose texts lie beyond the game
 // files' code page are written in that code page, as the rest of the report
-// is: "?" for each character it cannot hold.
+// is: "?" for each character it cannot hold, but digits of other scripts as
+// ASCII digits and morning and afternoon markers as AM and PM.
 TEST_P(FooterInTheLocale, IsInTheReportsCodePage)
 {
     TempDir dir;
@@ -785,9 +905,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{1,2}\\?[0-9]{2}\\?[0-9]{2}\\?"},
         FooterCase{
             "Korean", "ko_KR.UTF-8",
-            "[0-9]{4}\\. [0-9]{1,2}\\. [0-9]{1,2}\\. \\?\\? [0-9]{1,2}\\? [0-9]{1,2}\\? [0-9]{1,2}\\?"},
+            "[0-9]{4}\\. [0-9]{1,2}\\. [0-9]{1,2}\\. (AM|PM) [0-9]{1,2}\\? [0-9]{1,2}\\? [0-9]{1,2}\\?"},
         FooterCase{"Greek", "el_GR.UTF-8",
-                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} \\?\\.\\?"}),
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} (AM|PM)"},
+        FooterCase{"Arabic", "ar_EG.UTF-8",
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} (AM|PM)"},
+        FooterCase{"Persian", "fa_IR.UTF-8", "[0-9]{4}/[0-9]{1,2}/[0-9]{1,2} [0-9]{1,2}:[0-9]{2}:[0-9]{2}"},
+        FooterCase{"Bengali", "bn_BD.UTF-8",
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} (AM|PM)"},
+        FooterCase{"Marathi", "mr_IN.UTF-8",
+                   "[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} (AM|PM)"}),
     [](const auto& info) { return info.param.name; });
 #endif
 

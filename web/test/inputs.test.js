@@ -97,6 +97,23 @@ for (const row of refusedNames) {
   });
 }
 
+// A score file picked as the level file would be read as both: refused with
+// varnolo-report's reason, which tells it by the file, not by its name.
+test('a score file picked as the level file is refused with the programs\' reason', async () => {
+  const {page} = await openPage(browser.browser);
+  await giveFiles(page, files, ['LEVELS.LVL', 'LEVELS.GHS']);
+  await page.select('#txtFilName', 'LEVELS.GHS');
+  await page.click('#cmdNext');
+  await page.click('#cmdOK1');
+  await page.click('#cmdSuggest');
+  await page.click('#cmdSave');
+  const expected = runReport(files, ['-o', 'x.txt', 'LEVELS.GHS']).stderr.replace(/^varnolo-report: /, '').trimEnd();
+  assert.equal(expected, 'Cannot open the level file "LEVELS.GHS": it is its own score file.');
+  assert.deepEqual(await message(page, 'txtFilName2Error'), [expected, 'assertive']);
+  assert.equal(await page.$eval('#report', (section) => section.hidden), true);
+  await page.close();
+});
+
 test('Next with no level file given asks for one', async () => {
   const {page} = await openPage(browser.browser);
   await page.click('#cmdNext');

@@ -148,6 +148,35 @@ test('the report\'s footer holds the browser\'s date and time when it was made',
   await page.close();
 });
 
+// The report's footer in the browser's language, where the game's code page
+// lacks its digits or its morning and afternoon markers: ASCII digits, AM
+// and PM, as the programs write them.
+const codePageFooters = [
+  ['ar-EG', /^\d{1,2}\/\d{1,2}\/\d{4} \d{1,2}:\d{2}:\d{2} (AM|PM)$/],
+  ['fa-IR', /^\d{4}\/\d{1,2}\/\d{1,2} \d{1,2}:\d{2}:\d{2}$/],
+  ['bn-BD', /^\d{1,2}\/\d{1,2}\/\d{4} \d{1,2}:\d{2}:\d{2} (AM|PM)$/],
+  ['el-GR', /^\d{1,2}\/\d{1,2}\/\d{4} \d{1,2}:\d{2}:\d{2} (AM|PM)$/],
+  ['ko-KR', /^\d{4}\. \d{1,2}\. \d{1,2}\. (AM|PM) \d{1,2}\? \d{1,2}\? \d{1,2}\?$/],
+];
+
+for (const [locale, form] of codePageFooters) {
+  test(`the report's footer in ${locale} has the digits and markers the code page can hold`, async () => {
+    const {page} = await openPage(browser.browser);
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setLocaleOverride', {locale});
+    assert.equal(await page.evaluate(() => new Intl.DateTimeFormat().resolvedOptions().locale), locale);
+    await giveFiles(page, files, ['LEVELS.LVL', 'LEVELS.GHS']);
+    await page.click('#cmdNext');
+    await page.click('#cmdOK1');
+    await page.click('#cmdSuggest');
+    await page.click('#cmdSave');
+    const report = await readFile((await nextDownload()).file, 'latin1');
+    const footer = /Printing Date & Time: ([^\r\n]*)\.\r\n$/.exec(report)[1];
+    assert.match(footer, form);
+    await page.close();
+  });
+}
+
 // Drops `files` ({name: text}) on the page, as a file manager's drag does.
 const drop = (page, files) => page.evaluate((given) => {
   const transfer = new DataTransfer();

@@ -101,8 +101,10 @@ struct CaseFoldCase {
 
 class ScoreFileInAnotherCase : public ::testing::TestWithParam<CaseFoldCase> {};
 
-// The case of the game's code page's letters is ignored, as Windows ignores
-// it, whether the names are UTF-8 or Windows-1252 bytes.
+// The case of letters is ignored: of any letters by Unicode's simple case
+// folding where both names are UTF-8, else of the game's code page's
+// letters, as Windows ignores it, a byte that is no UTF-8 a Windows-1252
+// character.
 TEST_P(ScoreFileInAnotherCase, IsFoundWhenOnlyLettersDiffer)
 {
     testing::TempDir dir;
@@ -125,6 +127,23 @@ INSTANTIATE_TEST_SUITE_P(
         CaseFoldCase{"Windows1252LettersInARow", "\xC9\xE9.GHS", "\xE9\xC9.ghs", true},
         CaseFoldCase{"Windows1252BytesAgainstUtf8", "ni\xE9veaux.GHS", "NI\u00C9VEAUX.ghs", true},
         CaseFoldCase{"TimesAndDivideAreNoLetters", "a\u00D7.GHS", "a\u00F7.GHS", false},
+        // Any letters in UTF-8, by Unicode's simple case folding.
+        CaseFoldCase{"GreekLetters", "\u03A9x.GHS", "\u03C9x.ghs", true},
+        CaseFoldCase{"CyrillicLetters", "\u0423\u0440\u043E\u0432\u043D\u0438.GHS",
+                     "\u0443\u0420\u041E\u0412\u041D\u0418.ghs", true},
+        CaseFoldCase{"FinalSigmaIsSigma", "\u039F\u0394\u039F\u03A3.GHS", "\u03BF\u03B4\u03BF\u03C2.ghs",
+                     true},
+        CaseFoldCase{"KelvinSignIsK", "\u212A.GHS", "k.ghs", true},
+        CaseFoldCase{"CapitalSharpS", "stra\u00DFe.GHS", "STRA\u1E9EE.ghs", true},
+        CaseFoldCase{"LettersBeyond16Bits", "\U00010400.GHS", "\U00010428.ghs", true},
+        // Simple folding only: one character never stands for two, and the
+        // Turkic dotted capital I has no simple folding.
+        CaseFoldCase{"SharpSIsNotTwoLetters", "stra\u00DFe.GHS", "STRASSE.ghs", false},
+        CaseFoldCase{"DottedCapitalI", "\u0130x.GHS", "ix.ghs", false},
+        // A name that is not UTF-8 keeps the code page's letters: "\xD5" is
+        // "Õ" in Windows-1252, which no UTF-8 "Ω" folds with.
+        CaseFoldCase{"NotUtf8AgainstGreek", "\xD5x.GHS", "\u03C9x.ghs", false},
+        CaseFoldCase{"NotUtf8AgainstItsLetter", "\xD5x.GHS", "\u00F5x.ghs", true},
         CaseFoldCase{"OtherLetters", "levels2.GHS", "LEVELS3.GHS", false},
         CaseFoldCase{"AShorterName", "levels.GHS", "LEVELS.GH", false}),
     [](const auto& info) { return info.param.name; });

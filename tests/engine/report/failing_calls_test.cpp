@@ -97,7 +97,8 @@ bool namedTemp(Commit commit)
     return commit == Commit::NewNamedTemp || commit == Commit::ReplacingNamed;
 }
 
-// Sends the report to `stream` when it has one.
+// Sends the report to `stream` when it has one; a refusal is noted as
+// varnolo-report shows it.
 class StreamDesktop : public FakeDesktop {
 public:
     const os::File* stream = nullptr;
@@ -106,7 +107,8 @@ public:
         if (!stream)
             return FakeDesktop::askReportFile(report);
         calls.push_back("report file");
-        report.openStream(*stream, "standard output");
+        if (auto problem = report.openStream(*stream, "standard output"))
+            reportProblem = "Cannot write the report to standard output: " + *problem + ".";
     }
 };
 

@@ -225,6 +225,36 @@ TEST_F(InterruptedReport, HangUpIgnoredAtStartStaysIgnored)
     EXPECT_EQ(dir.read("report.txt"), "earlier report");
 }
 
+// The signals that the caller blocked stay blocked once the program takes
+// its interrupts, while it holds them back for a step too: a SIGTERM raised
+// then waits, where a taken one would end the child.
+TEST(InterruptCleanup, SignalsBlockedAtStartStayBlocked)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        ::sigprocmask(SIG_BLOCK, &term, nullptr);
+        os::installInterruptCleanup();
+        os::takeInterruptsHere();
+        std::raise(SIGTERM);
+        os::holdingInterrupts([] {});
+        std::raise(SIGTERM);
+        sigset_t blocked;
+        sigset_t pending;
+        ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+        ::sigpending(&pending);
+        ::_exit(sigismember(&blocked, SIGTERM) == 1 && sigismember(&pending, SIGTERM) == 1 &&
+                        sigismember(&blocked, SIGINT) == 0
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+}
+
 TEST_F(InterruptedReport, FileSizeLimitGivesTheWriteError)
 {
     const int status = wait(start(Writer::Run, 1 << 20));

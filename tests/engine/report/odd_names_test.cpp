@@ -9,6 +9,7 @@
 
 #ifdef __linux__
 #include <climits>
+#include <sys/syscall.h>
 #endif
 
 #include <algorithm>
@@ -170,12 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifndef _WIN32 // POSIX descriptors and their names
 // A name of one of the program's own open files by its number: a pipe open
-// for writing is written to as it is, one open for reading is refused, and a
-// file is replaced under its own name as through any link.
+// for writing is written to as it is, one open for reading is refused, a
+// file is replaced under its own name as through any link, and a file that
+// has no name (removed, never named) is written to as it is.
 
 constexpr int ownNumber = 7;
 
-enum class OwnFile { PipeForWriting, PipeForReading, RegularFile };
+enum class OwnFile { PipeForWriting, PipeForReading, RegularFile, RemovedFile, UnnamedFile, MemoryFile };
 
 struct OwnFileCase {
     const char* name;
@@ -184,22 +186,56 @@ struct OwnFileCase {
     std::string expected; // the reason it is refused, or what the pipe or file then holds
 };
 
+constexpr char noSuchFiles[] = "no such files here";
+
+// Opens the file of `kind` in `dir` for writing, as a descriptor; -1 where
+// the system or its file system has no such files.
+int openOwnFile(OwnFile kind, const TempDir& dir)
+{
+    const std::string target = (dir / "target.txt").string();
+    switch (kind) {
+    case OwnFile::RegularFile: return ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    case OwnFile::RemovedFile: {
+        const int fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        ::unlink(target.c_str());
+        return fd;
+    }
+    case OwnFile::UnnamedFile: return ::open(dir.path().c_str(), O_TMPFILE | O_RDWR, 0644);
+    case OwnFile::MemoryFile: {
+        // Named after the process, so that no other run's file can be taken
+        // for one that this run made.
+        const std::string name = "varnolo-test-" + std::to_string(::getpid());
+        return static_cast<int>(::syscall(SYS_memfd_create, name.c_str(), 0));
+    }
+    default: return -1;
+    }
+}
+
 class OwnOpenFile : public ::testing::TestWithParam<OwnFileCase> {};
 
 TEST_P(OwnOpenFile, IsWrittenAsItIs)
 {
     TempDir dir;
     const OwnFileCase& c = GetParam();
+    const bool nameless =
+        c.open == OwnFile::RemovedFile || c.open == OwnFile::UnnamedFile || c.open == OwnFile::MemoryFile;
     const std::string result = inChild([&] {
         int channel[2];
         if (::pipe(channel) != 0)
             return std::string("no pipe");
-        const int own = c.open == OwnFile::PipeForWriting ? channel[1]
-                        : c.open == OwnFile::PipeForReading
-                            ? channel[0]
-                            : ::open((dir / "target.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int own = c.open == OwnFile::PipeForWriting   ? channel[1]
+                        : c.open == OwnFile::PipeForReading ? channel[0]
+                                                            : openOwnFile(c.open, dir);
+        if (own < 0)
+            return std::string(noSuchFiles);
         if (::dup2(own, ownNumber) != ownNumber)
             return std::string("no descriptor");
+        // What the system names the file by: "/tmp/…/target.txt (deleted)"
+        // once it is removed; a file of that name that the run makes is one
+        // that was not there before.
+        std::error_code error;
+        const fs::path shownAs = fs::read_symlink("/proc/self/fd/" + std::to_string(ownNumber), error);
+        const bool wasThere = !shownAs.empty() && fs::exists(fs::symlink_status(shownAs));
         {
             ReportFile report({});
             if (auto problem = report.open(c.reportName))
@@ -207,14 +243,25 @@ TEST_P(OwnOpenFile, IsWrittenAsItIs)
             report.write("text");
             report.commit();
         }
-        ::close(ownNumber);
-        ::close(channel[1]);
+        if (nameless && !wasThere && !shownAs.empty() && fs::exists(fs::symlink_status(shownAs))) {
+            fs::remove(shownAs, error);
+            return "a file named \"" + shownAs.string() + "\" was made";
+        }
         if (c.open == OwnFile::RegularFile)
             return dir.read("target.txt");
         char buffer[64];
-        const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
+        ssize_t got = 0;
+        if (nameless) {
+            got = ::pread(ownNumber, buffer, sizeof buffer, 0);
+        } else {
+            ::close(ownNumber);
+            ::close(channel[1]);
+            got = ::read(channel[0], buffer, sizeof buffer);
+        }
         return std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     });
+    if (result == noSuchFiles)
+        GTEST_SKIP() << "this system or file system has no such files";
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(dir.names(), c.open == OwnFile::RegularFile ? std::vector<std::string>{"target.txt"}
                                                           : std::vector<std::string>{});
@@ -229,7 +276,10 @@ INSTANTIATE_TEST_SUITE_P(
         OwnFileCase{"PipeForWritingThroughProc", OwnFile::PipeForWriting, "/proc/self/fd/" + own, "text"},
         OwnFileCase{"PipeForReading", OwnFile::PipeForReading, "/dev/fd/" + own,
                     "Cannot create the report file \"/dev/fd/" + own + "\": it is not open for writing."},
-        OwnFileCase{"RegularFile", OwnFile::RegularFile, "/dev/fd/" + own, "text"}),
+        OwnFileCase{"RegularFile", OwnFile::RegularFile, "/dev/fd/" + own, "text"},
+        OwnFileCase{"RemovedFile", OwnFile::RemovedFile, "/dev/fd/" + own, "text"},
+        OwnFileCase{"UnnamedFile", OwnFile::UnnamedFile, "/dev/fd/" + own, "text"},
+        OwnFileCase{"MemoryFile", OwnFile::MemoryFile, "/proc/self/fd/" + own, "text"}),
     [](const auto& info) { return info.param.name; });
 #endif
 
@@ -260,7 +310,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "a" + std::string(49, 'x') + cut + std::string(49, 'y')},
         ShownCase{"CutsBeforeACharacter", std::string(49, 'x') + "\xC3\xA9" + std::string(300, 'y'),
                   std::string(49, 'x') + cut + std::string(50, 'y')},
-        ShownCase{"ControlCharactersShowAsQuestionMarks", std::string("a\nb\0c\x7F", 6), "a?b?c?"}),
+        ShownCase{"ControlCharactersShowAsQuestionMarks", std::string("a\nb\0c\x7F", 6), "a?b?c?"},
+        // U+009B and U+0085 in UTF-8, which terminals take as an escape and
+        // a line end.
+        ShownCase{"C1ControlsShowAsQuestionMarks", "a\u009B2Jb\u0085c\u0080", "a?2Jb?c?"},
+        // The same bytes inside other characters, and alone (no UTF-8), stay.
+        ShownCase{"BytesOfC1ControlsInOtherCharactersStay", "\u201B\u0100\x9B\xC2", "\u201B\u0100\x9B\xC2"}),
     [](const auto& info) { return info.param.name; });
 
 #ifndef _WIN32 // names that differ in case only are one file on Windows

@@ -275,6 +275,13 @@ const ScoreNameCase scoreNames[] = {
      {{"LEVELS.GHS", "Up"}, {"Levels.ghs", "Mix"}, {"levels.GHS", "Real"}},
      "File names:  levels.lvl  &  levels.GHS",
      "   12   34 Real\r\n"},
+    // Any letters of a name in UTF-8 ("\u03A9" and "\u03C9" are Greek
+    // omegas).
+    {"OtherCaseOfAnyLetters",
+     "\u03A9x.lvl",
+     {{"\u03C9x.ghs", "Omeg"}},
+     "File names:  \u03A9x.lvl  &  \u03A9x.GHS",
+     "   12   34 Omeg\r\n"},
     // Looked for in the level file's folder, not in the current one.
     {"InTheLevelFilesFolder",
      "games/Levels.lvl",
@@ -349,6 +356,7 @@ struct UnreadableCase {
     const char* name;
     std::function<void(const TempDir&)> make;
     std::string expected;
+    std::string levelFile = "LEVELS.LVL";
 };
 
 class UnreadableGameFile : public ::testing::TestWithParam<UnreadableCase> {};
@@ -359,7 +367,7 @@ TEST_P(UnreadableGameFile, IsReportedBeforeAnythingHappens)
     GetParam().make(dir);
     const auto before = dir.names();
     FakeDesktop desktop;
-    EXPECT_EQ(testing::runReport(dir.path(), desktop, "LEVELS.LVL"), GetParam().expected);
+    EXPECT_EQ(testing::runReport(dir.path(), desktop, GetParam().levelFile), GetParam().expected);
     EXPECT_TRUE(desktop.calls.empty());
     EXPECT_EQ(dir.names(), before);
 }
@@ -386,6 +394,27 @@ const UnreadableCase unreadableCases[] = {
          std::filesystem::create_directory(dir / "LEVELS.GHS");
      },
      "Cannot open the score file \"LEVELS.GHS\": it is a folder."},
+    // A level file that is its own score file, by whatever name: the file is
+    // read as one only.
+    {"ScoreFileGivenAsTheLevelFile",
+     [](const TempDir& dir) {
+         dir.write("LaserTank.ghs", testing::scoreFile({{1, 2, "AB"}}));
+     },
+     "Cannot open the level file \"LaserTank.ghs\": it is its own score file.", "LaserTank.ghs"},
+    {"ScoreFileIsAHardLinkOfTheLevelFile",
+     [](const TempDir& dir) {
+         dir.write("LEVELS.LVL", testing::levelFile({{"t", "a", 2}}));
+         std::filesystem::create_hard_link(dir / "LEVELS.LVL", dir / "LEVELS.GHS");
+     },
+     "Cannot open the level file \"LEVELS.LVL\": it is its own score file."},
+#ifndef _WIN32
+    {"ScoreFileIsALinkToTheLevelFile",
+     [](const TempDir& dir) {
+         dir.write("LEVELS.LVL", testing::levelFile({{"t", "a", 2}}));
+         std::filesystem::create_symlink("LEVELS.LVL", dir / "LEVELS.GHS");
+     },
+     "Cannot open the level file \"LEVELS.LVL\": it is its own score file."},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableGameFile, ::testing::ValuesIn(unreadableCases),
@@ -478,7 +507,8 @@ struct ScoreSpellingCase {
     std::string levelFile;
     std::vector<std::string> scoreFiles; // there before the run
     std::string reportName;
-    std::string reason; // why the name is refused; "" when it is not
+    std::string reason;                                          // why the name is refused; "" when it is not
+    std::vector<std::pair<std::string, std::string>> links = {}; // symbolic links made: name, text
 };
 
 class ScoreFileSpelling : public ::testing::TestWithParam<ScoreSpellingCase> {};
@@ -491,6 +521,8 @@ TEST_P(ScoreFileSpelling, IsNoReportName)
     dir.write(c.levelFile, testing::levelFile({{"t", "a", 2}}));
     for (const std::string& name : c.scoreFiles)
         dir.write(name, testing::scoreFile({{12, 34, "Duck"}}));
+    for (const auto& [name, text] : c.links)
+        std::filesystem::create_symlink(text, dir / name);
     const auto before = dir.names();
     FakeDesktop desktop;
     desktop.reportName = c.reportName;
@@ -528,6 +560,31 @@ const ScoreSpellingCase scoreSpellings[] = {
     {"InAnotherFolder", "L.LVL", {}, "sub/l.ghs", ""},
     {"AnotherLetter", "L.LVL", {}, "L.GHT", ""},
     {"TheSuggestedName", "L.LVL", {}, "L_GHS.TXT", ""},
+#ifndef _WIN32 // UTF-8 names and symbolic links of the POSIX kind
+    // Any letters of a name in UTF-8: "\u03A9" and "\u03C9" are Greek omegas.
+    {"OtherCaseOfAnyLetters", "\u03A9x.LVL", {}, "\u03C9x.ghs", scoreNameReason},
+    {"OtherCaseOfAnyLettersBesideTheScoreFile",
+     "\u03A9x.lvl",
+     {"\u03C9x.ghs"},
+     "\u03A9X.GHS",
+     scoreNameReason},
+    {"TheScoreFileInOtherCaseOfAnyLetters",
+     "\u03A9x.lvl",
+     {"\u03C9x.ghs"},
+     "\u03C9x.ghs",
+     "it is one of the game files being read"},
+    // No name on the way to the report may be the score file's: the file a
+    // link of that name leads to would be the next run's score file.
+    {"ALinkOfTheScoreFilesName", "L.LVL", {}, "l.ghs", scoreNameReason, {{"l.ghs", "nowhere.txt"}}},
+    {"ALinkOfTheScoreFilesNameOnTheWay",
+     "L.LVL",
+     {},
+     "r.txt",
+     scoreNameReason,
+     {{"r.txt", "sub/../l.ghs"}, {"l.ghs", "sub/nowhere.txt"}}},
+    {"ALinkToTheScoreFilesName", "L.LVL", {}, "r.txt", scoreNameReason, {{"r.txt", "sub/../l.ghs"}}},
+    {"ALinkOfAnotherName", "L.LVL", {}, "r.txt", "", {{"r.txt", "sub/new.txt"}}},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreFileSpelling, ::testing::ValuesIn(scoreSpellings),

@@ -506,6 +506,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyFolderStuck,
                                            StuckCase{"ReplacingThroughALinkFromAnotherFolder", true, true,
                                                      true}),
                          [](const auto& info) { return info.param.name; });
+
+// A link in a sticky folder that every user may write to (as /tmp) is
+// followed only where it is the follower's own or the folder owner's, as
+// Linux follows links there (fs.protected_symlinks): no user's link leads
+// another one's report over a file of theirs. Root runs the cases, as
+// itself or as nobody.
+struct SharedLinkCase {
+    const char* name;
+    fs::perms folderRights;
+    uid_t linkOwner; // the folder is root's
+    bool asNobody;   // the follower, else root
+    bool followed;
+};
+
+constexpr fs::perms stickyForAll = fs::perms::all | fs::perms::sticky_bit;
+constexpr uid_t someoneElse = nobody - 1;
+
+class LinkInASharedFolder : public ::testing::TestWithParam<SharedLinkCase> {};
+
+TEST_P(LinkInASharedFolder, IsFollowedAsTheSystemFollowsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give files and links to other users";
+    const SharedLinkCase& c = GetParam();
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::create_directory(dir / "shared");
+    fs::create_directory(dir / "mine");
+    dir.write("mine/target.txt", "the follower's own");
+    const uid_t follower = c.asNobody ? nobody : 0;
+    ASSERT_EQ(::chown((dir / "mine").c_str(), follower, follower), 0);
+    ASSERT_EQ(::chown((dir / "mine/target.txt").c_str(), follower, follower), 0);
+    fs::create_symlink("../mine/target.txt", dir / "shared/r.txt");
+    ASSERT_EQ(::lchown((dir / "shared/r.txt").c_str(), c.linkOwner, c.linkOwner), 0);
+    fs::permissions(dir / "shared", c.folderRights);
+    const fs::path name = dir / "shared/r.txt";
+    const auto write = [&] {
+        ReportFile report({});
+        if (auto problem = report.open(name))
+            return *problem;
+        report.write("the report");
+        report.commit();
+        return std::string("written");
+    };
+    const std::string result = c.asNobody ? inChild(write, true) : write();
+    EXPECT_EQ(result, c.followed ? "written"
+                                 : "Cannot create the report file \"" + name.string() +
+                                       "\": it is another user's link in a folder that every user may "
+                                       "write to, which is not followed.");
+    EXPECT_EQ(dir.read("mine/target.txt"), c.followed ? "the report" : "the follower's own");
+    EXPECT_EQ(fs::read_symlink(name), "../mine/target.txt");
+    EXPECT_EQ(testing::namesIn(dir / "shared"), std::vector<std::string>{"r.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkInASharedFolder,
+    ::testing::Values(SharedLinkCase{"AnotherUsersLinkByRoot", stickyForAll, nobody, false, false},
+                      SharedLinkCase{"AnotherUsersLink", stickyForAll, someoneElse, true, false},
+                      SharedLinkCase{"OwnLink", stickyForAll, nobody, true, true},
+                      SharedLinkCase{"TheFolderOwnersLink", stickyForAll, 0, true, true},
+                      SharedLinkCase{"InAFolderThatIsNotSticky", fs::perms::all, nobody, false, true},
+                      SharedLinkCase{"InAStickyFolderOthersMayNotWrite",
+                                     (fs::perms::all & ~fs::perms::others_write) | fs::perms::sticky_bit,
+                                     nobody, false, true}),
+    [](const auto& info) { return info.param.name; });
 #endif
 
 } // namespace
