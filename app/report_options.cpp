@@ -282,14 +282,23 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser, Form form)
     return {.action = ParsedCommandLine::Action::Report, .options = std::move(options)};
 }
 
+// Whether "/?" or "-?" asks for the help, as they ask Windows' own programs,
+// whatever else is given.
+bool asksHelpTheSystemsWay(const QStringList& arguments)
+{
+    return os::helpOnSlashQuestionMark() && (arguments.indexOf(QStringLiteral("/?"), 1) >= 0 ||
+                                             arguments.indexOf(QStringLiteral("-?"), 1) >= 0);
+}
+
 ParsedCommandLine parse(const QStringList& arguments, Form form)
 {
     QCommandLineParser parser;
     addOptions(parser);
+    if (asksHelpTheSystemsWay(arguments))
+        return {.action = ParsedCommandLine::Action::Help, .text = helpText(parser)};
     if (!parser.parse(arguments))
         return usageError(quotedBytes(parser.errorText(), form));
-    if (parser.isSet(QStringLiteral("help")) ||
-        (os::helpOnSlashQuestionMark() && arguments.indexOf(QStringLiteral("/?"), 1) >= 0))
+    if (parser.isSet(QStringLiteral("help")))
         return {.action = ParsedCommandLine::Action::Help, .text = helpText(parser)};
     if (parser.isSet(QStringLiteral("version")))
         return {.action = ParsedCommandLine::Action::Version};
