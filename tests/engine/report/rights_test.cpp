@@ -12,14 +12,20 @@
 #include <sys/syscall.h>
 #endif
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <regex>
+#include <tuple>
 
 #include "run_fixture.h"
 #include "support/failing_calls.h"
 #include "support/refused_calls.h"
+#include "support/system_words.h"
 
 namespace varnolo {
 namespace {
@@ -340,6 +346,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppendOnlyFolderStuck,
                                            StuckCase{"ReplacingThroughALinkFromAnotherFolder", true, true,
                                                      true}),
                          [](const auto& info) { return info.param.name; });
+#endif
+
+#ifdef _WIN32 // Windows' attributes
+// A read-only earlier report is refused, as Explorer and copy refuse it, and
+// kept as it was, under Wine by root too.
+TEST_F(RunFixture, AReadOnlyEarlierReportIsRefusedAndKept)
+{
+    writeEarlierReport();
+    ASSERT_TRUE(::SetFileAttributesW((dir / "report.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(outcome(run()), "status 0\nCannot create the report file \"report.txt\": " +
+                                  testing::systemWords(testing::SystemError::AccessDenied) + ".");
+    EXPECT_EQ(::GetFileAttributesW((dir / "report.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
+              DWORD{FILE_ATTRIBUTE_READONLY});
+    ::SetFileAttributesW((dir / "report.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A replaced report keeps the earlier one's hidden and system marks; a new
+// one has none, whatever its name (a dot first hides no name on Windows).
+struct MarksCase {
+    const char* name;
+    const char* reportName;
+    std::optional<DWORD> earlier; // the earlier report's attributes, if there is one
+    DWORD expected;
+};
+
+constexpr DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+
+class ReportMarks : public ::testing::TestWithParam<std::tuple<MarksCase, TempFiles>> {};
+
+TEST_P(ReportMarks, AreTheEarlierReportsOrNone)
+{
+    TempDir dir;
+    const auto& [c, temps] = GetParam();
+    if (c.earlier) {
+        dir.write(c.reportName, "earlier");
+        ASSERT_TRUE(::SetFileAttributesW((dir / c.reportName).c_str(), *c.earlier));
+    }
+    ReportFile report({}, temps);
+    ASSERT_EQ(report.open(dir / c.reportName), std::nullopt);
+    report.write("new");
+    report.commit();
+    EXPECT_EQ(dir.names(), std::vector<std::string>{c.reportName});
+    EXPECT_EQ(dir.read(c.reportName), "new");
+    // Wine shows every name that starts with a dot as hidden itself (its
+    // option ShowDotFiles), whatever the file's own attributes.
+    const bool wineHidesIt = c.reportName[0] == '.' && ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"),
+                                                                        "wine_get_version") != nullptr;
+    EXPECT_EQ(::GetFileAttributesW((dir / c.reportName).c_str()) & marks,
+              c.expected | (wineHidesIt ? FILE_ATTRIBUTE_HIDDEN : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportMarks,
+    ::testing::Combine(
+        ::testing::Values(MarksCase{"ReplacedHidden", "r.txt", FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN},
+                          MarksCase{"ReplacedSystem", "r.txt", FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM},
+                          MarksCase{"ReplacedPlain", "r.txt", FILE_ATTRIBUTE_NORMAL, 0},
+                          MarksCase{"ReplacedPlainOfADotName", ".levels.txt", FILE_ATTRIBUTE_NORMAL, 0},
+                          MarksCase{"NewOfADotName", ".levels.txt", std::nullopt, 0},
+                          MarksCase{"New", "r.txt", std::nullopt, 0}),
+        ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param));
+    });
 #endif
 
 } // namespace
