@@ -362,8 +362,9 @@ TEST_F(RunFixture, AReadOnlyEarlierReportIsRefusedAndKept)
     ::SetFileAttributesW((dir / "report.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// A replaced report keeps the earlier one's hidden and system marks; a new
-// one has none, whatever its name (a dot first hides no name on Windows).
+// While it is written the report is hidden; a replaced report keeps the
+// earlier one's hidden and system marks, and a new one has none, whatever
+// its name (a dot first hides no name on Windows).
 struct MarksCase {
     const char* name;
     const char* reportName;
@@ -379,6 +380,13 @@ TEST_P(ReportMarks, AreTheEarlierReportsOrNone)
 {
     TempDir dir;
     const auto& [c, temps] = GetParam();
+    // Wine shows every name that starts with a dot as hidden, whatever the
+    // file's own marks, unless its option ShowDotFiles is on, as make
+    // windows sets it in the tests' prefix.
+    dir.write(".shown", "");
+    ASSERT_EQ(::GetFileAttributesW((dir / ".shown").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u)
+        << "a name that starts with a dot is hidden here: Wine's ShowDotFiles is off";
+    fs::remove(dir / ".shown");
     if (c.earlier) {
         dir.write(c.reportName, "earlier");
         ASSERT_TRUE(::SetFileAttributesW((dir / c.reportName).c_str(), *c.earlier));
@@ -386,15 +394,17 @@ TEST_P(ReportMarks, AreTheEarlierReportsOrNone)
     ReportFile report({}, temps);
     ASSERT_EQ(report.open(dir / c.reportName), std::nullopt);
     report.write("new");
+    for (const std::string& name : dir.names()) {
+        if (!c.earlier || name != c.reportName) {
+            EXPECT_EQ(::GetFileAttributesW((dir / name).c_str()) & FILE_ATTRIBUTE_HIDDEN,
+                      DWORD{FILE_ATTRIBUTE_HIDDEN})
+                << name << " is shown while it is unfinished";
+        }
+    }
     report.commit();
     EXPECT_EQ(dir.names(), std::vector<std::string>{c.reportName});
     EXPECT_EQ(dir.read(c.reportName), "new");
-    // Wine shows every name that starts with a dot as hidden itself (its
-    // option ShowDotFiles), whatever the file's own attributes.
-    const bool wineHidesIt = c.reportName[0] == '.' && ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"),
-                                                                        "wine_get_version") != nullptr;
-    EXPECT_EQ(::GetFileAttributesW((dir / c.reportName).c_str()) & marks,
-              c.expected | (wineHidesIt ? FILE_ATTRIBUTE_HIDDEN : 0));
+    EXPECT_EQ(::GetFileAttributesW((dir / c.reportName).c_str()) & marks, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
