@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "adapters/ansi_text.h"
+#include "engine/os/names.h"
 #include "engine/os/process.h"
 #include "engine/report/derived_names.h"
 #include "engine/report/filter_controls.h"
@@ -276,9 +277,11 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser, Form form)
     }
 
     options.levelFile = pathOf(positional[0], form);
+    // Without -o, the name the window suggests for the same level file:
+    // that of its own name, not of another (a short 8.3 name).
     options.reportFile = parser.isSet(QStringLiteral("output"))
                              ? pathOf(parser.value(QStringLiteral("output")), form)
-                             : deriveNames(options.levelFile).reportFile;
+                             : deriveNames(os::longName(options.levelFile)).reportFile;
     return {.action = ParsedCommandLine::Action::Report, .options = std::move(options)};
 }
 

@@ -782,7 +782,8 @@ std::optional<std::string> shortNameOf(const fs::path& path)
 }
 
 // A level file named by its short name is the file of its long name: its
-// score file is read, named in the header and refused as the report.
+// score file is read, named in the header and refused as the report, and
+// without -o the report has the name that the window suggests for it.
 TEST(ReportCommandLine, ALevelFilesShortNameGoesWithItsScoreFile)
 {
     TempDir dir;
@@ -802,6 +803,15 @@ TEST(ReportCommandLine, ALevelFilesShortNameGoesWithItsScoreFile)
     const std::string report = dir.read("r.txt");
     EXPECT_TRUE(report.starts_with("File names:  LongLevelName.LVL  &  LongLevelName.GHS\r\n")) << report;
     EXPECT_NE(report.find("   12   34 AB"), std::string::npos) << report;
+
+    testing::FakeDesktop window;
+    window.reportName = std::nullopt; // the Output file window cancelled
+    testing::runReport(dir.path(), window, *level);
+    EXPECT_EQ(window.clipboard.value_or("").string(), "LongLevelName_GHS.TXT");
+    result = runProgram(dir, {*level});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LongLevelName.GHS", "LongLevelName.LVL",
+                                                     "LongLevelName_GHS.TXT", "r.txt"}));
 }
 
 // The report named by every spelling of a path that Windows has: the long
