@@ -362,6 +362,39 @@ TEST_F(RunFixture, AReadOnlyEarlierReportIsRefusedAndKept)
     ::SetFileAttributesW((dir / "report.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Made read-only once it was accepted, while the report is written, the
+// earlier report is refused all the same, and kept.
+class ReadOnlyMeanwhile : public RunFixture, public ::testing::WithParamInterface<TempFiles> {};
+
+class MarkingDesktop : public FakeDesktop {
+public:
+    fs::path marked;
+    void askReportFile(ReportFile& report) override
+    {
+        FakeDesktop::askReportFile(report);
+        ::SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+};
+
+TEST_P(ReadOnlyMeanwhile, TheEarlierReportIsKept)
+{
+    writeEarlierReport();
+    testing::FailingCalls calls;
+    if (GetParam() == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    MarkingDesktop marking;
+    marking.marked = dir / "report.txt";
+    EXPECT_EQ(outcomeOf(marking, testing::runReport(dir.path(), marking, "LEVELS.LVL")),
+              "status 1\nCannot write the report file \"report.txt\": " +
+                  testing::systemWords(testing::SystemError::AccessDenied) + ".");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+    ::SetFileAttributesW((dir / "report.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyMeanwhile,
+                         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
+
 // While it is written the report is hidden; a replaced report keeps the
 // earlier one's hidden and system marks, and a new one has none, whatever
 // its name (a dot first hides no name on Windows).
