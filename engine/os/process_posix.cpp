@@ -75,6 +75,11 @@ bool argumentsLoseCharacters()
     return false;
 }
 
+std::vector<std::u16string> wideArguments()
+{
+    return {};
+}
+
 char shellQuote()
 {
     return '\'';
