@@ -92,12 +92,17 @@ QT_JOBS ?= $(JOBS)
 # toolchain alone is configured anew with Qt's.
 # Wine's first start in a new prefix takes a while: it happens here, once,
 # rather than inside a test's time limit; the build runs icon_files in it.
+# Wine shows every name that starts with a dot as hidden, which Windows does
+# not: its option ShowDotFiles, on in this prefix alone, shows a file's own
+# marks, which the tests check.
 windows: deps-windows
 	VARNOLO_QT_PREFIX=$(QT_WINDOWS) QT_JOBS=$(QT_JOBS) cmake/build-qt-win32.sh
 	if [ -f $(BUILD_WINDOWS)/CMakeCache.txt ] && ! grep -q 'qt.toolchain.cmake' $(BUILD_WINDOWS)/CMakeCache.txt; \
 	  then rm -rf $(BUILD_WINDOWS)/CMakeCache.txt $(BUILD_WINDOWS)/CMakeFiles; fi
 	cmake --preset windows -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake $(CMAKE_ARGS)
 	test -d $(BUILD_WINDOWS)/wineprefix || $(BUILD_WINDOWS)/wine-run wineboot --init
+	grep -qs '"ShowDotFiles"="Y"' $(BUILD_WINDOWS)/wineprefix/user.reg || \
+	  $(BUILD_WINDOWS)/wine-run reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
 # The end-to-end test of the Windows program is driven from this machine's

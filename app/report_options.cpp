@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "adapters/ansi_text.h"
+#include "engine/os/names.h"
 #include "engine/os/process.h"
 #include "engine/report/derived_names.h"
 #include "engine/report/file_error.h"
@@ -285,20 +286,31 @@ ParsedCommandLine readOptions(const QCommandLineParser& parser, Form form)
     }
 
     options.levelFile = pathOf(positional[0], form);
+    // Without -o, the name the window suggests for the same level file:
+    // that of its own name, not of another (a short 8.3 name).
     options.reportFile = parser.isSet(QStringLiteral("output"))
                              ? pathOf(parser.value(QStringLiteral("output")), form)
-                             : deriveNames(options.levelFile).reportFile;
+                             : deriveNames(os::longName(options.levelFile)).reportFile;
     return {.action = ParsedCommandLine::Action::Report, .options = std::move(options)};
+}
+
+// Whether "/?" or "-?" asks for the help, as they ask Windows' own programs,
+// whatever else is given.
+bool asksHelpTheSystemsWay(const QStringList& arguments)
+{
+    return os::helpOnSlashQuestionMark() && (arguments.indexOf(QStringLiteral("/?"), 1) >= 0 ||
+                                             arguments.indexOf(QStringLiteral("-?"), 1) >= 0);
 }
 
 ParsedCommandLine parse(const QStringList& arguments, Form form)
 {
     QCommandLineParser parser;
     addOptions(parser);
+    if (asksHelpTheSystemsWay(arguments))
+        return {.action = ParsedCommandLine::Action::Help, .text = helpText(parser)};
     if (!parser.parse(arguments))
         return usageError(shownText(givenBytes(parser.errorText(), form)));
-    if (parser.isSet(QStringLiteral("help")) ||
-        (os::helpOnSlashQuestionMark() && arguments.indexOf(QStringLiteral("/?"), 1) >= 0))
+    if (parser.isSet(QStringLiteral("help")))
         return {.action = ParsedCommandLine::Action::Help, .text = helpText(parser)};
     if (parser.isSet(QStringLiteral("version")))
         return {.action = ParsedCommandLine::Action::Version};

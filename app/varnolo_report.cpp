@@ -16,6 +16,17 @@ namespace {
 constexpr int statusFailed = 1;
 constexpr int statusUsage = 2;
 
+// The wide command line's arguments, each unit as given: Qt's own list of
+// them would read a leading U+FEFF or U+FFFE as a byte-order mark.
+QStringList wideArguments()
+{
+    QStringList list;
+    for (const std::u16string& argument : varnolo::os::wideArguments())
+        list.append(QString(reinterpret_cast<const QChar*>(argument.data()),
+                            static_cast<qsizetype>(argument.size())));
+    return list;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -27,10 +38,10 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     varnolo::os::takeInterruptsHere();
     using Action = varnolo::ParsedCommandLine::Action;
-    // Where argv may lack characters, Qt's arguments are built from the
+    // Where argv may lack characters, the arguments are taken from the
     // system's wide command line, which holds them.
     const varnolo::ParsedCommandLine command = varnolo::os::argumentsLoseCharacters()
-                                                   ? varnolo::parseCommandLine(QCoreApplication::arguments())
+                                                   ? varnolo::parseCommandLine(wideArguments())
                                                    : varnolo::parseCommandLine(arguments);
     switch (command.action) {
     case Action::Help: std::cout << command.text; return 0;

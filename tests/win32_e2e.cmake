@@ -30,9 +30,13 @@ if(VARNOLO_WINESERVER)
 '${VARNOLO_WINESERVER}' -w
 exec \"$@\"" fresh-wine-server)
 endif()
+# Another program's window, which the desktop makes the active one when a
+# window of the run hides: the window shown next must come to the front.
+add_executable(foreground_watcher WIN32 e2e/foreground_watcher.cpp)
+target_link_options(foreground_watcher PRIVATE -municode)
 add_test(NAME EndToEnd
          COMMAND ${fresh_server} ${XVFB_COMMAND} ${VARNOLO_HOST_E2E_TESTS}
                  --gtest_filter=-${left_out})
 set_tests_properties(EndToEnd PROPERTIES
   TIMEOUT 300 RUN_SERIAL TRUE
-  ENVIRONMENT "VARNOLO_E2E_PROGRAM=${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:varnolo>")
+  ENVIRONMENT "VARNOLO_E2E_PROGRAM=${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:varnolo>;VARNOLO_E2E_ANOTHER_PROGRAM=${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:foreground_watcher>")

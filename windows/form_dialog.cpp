@@ -4,6 +4,7 @@
 
 #include "windows/accessible_windows.h"
 #include "windows/on_screen.h"
+#include "windows/to_front.h"
 
 namespace varnolo {
 
@@ -18,12 +19,14 @@ FormDialog::FormDialog(const QString& caption, const Twips& client, QWidget* par
 }
 
 // The first focus shows its mark at once, not only after the first key;
-// on a small screen the dialog is moved onto it.
+// on a small screen the dialog is moved onto it. It comes to the front, in
+// place of the window that the run hid.
 void FormDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     setAttribute(Qt::WA_KeyboardFocusChange);
     keepOnScreen(*this);
+    bringToFront(*this);
 }
 
 void FormDialog::keyPressEvent(QKeyEvent* event)

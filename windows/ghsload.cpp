@@ -18,6 +18,7 @@
 #include "windows/ghsintro.h"
 #include "windows/on_screen.h"
 #include "windows/run_windows.h"
+#include "windows/to_front.h"
 
 namespace varnolo {
 
@@ -232,12 +233,13 @@ void GHSLoad::cmdIntro_Click()
 }
 
 // The focus mark shows from the start; on a small screen the window is
-// moved onto it.
+// moved onto it. Shown again after the Introduction, it comes to the front.
 void GHSLoad::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     setAttribute(Qt::WA_KeyboardFocusChange);
     keepOnScreen(*this);
+    bringToFront(*this);
 }
 
 void GHSLoad::closeEvent(QCloseEvent* event)

@@ -73,9 +73,10 @@ struct FileInfo {
 // hold a folder so.
 class Folder {
 public:
-    // What a system keeps of an open folder: a handle of its own where it
-    // has one (POSIX: a descriptor), a path where it needs one (Windows,
-    // which holds no folder open, keeps its absolute path).
+    // What a system keeps of an open folder: a handle of its own (POSIX: a
+    // descriptor), and a path where it needs one (Windows keeps its absolute
+    // path beside a handle that lets no one rename or remove the folder while
+    // it is held).
     struct Native {
         std::intptr_t handle = -1;
         std::filesystem::path path;
@@ -123,6 +124,7 @@ bool readLinkIn(const Folder& folder, const std::filesystem::path& name, std::fi
 // the file. Whether the file's own position moves is the system's affair.
 long readSomeAt(const File& file, void* data, std::size_t size, std::uint64_t offset);
 // Writes up to `size` bytes at the file's position; how many were written.
+// A console (Windows) shows them as text in the code page (code_page.h).
 long writeSome(const File& file, const void* data, std::size_t size);
 bool setMode(const File& file, unsigned mode);
 // Gives `file` to the user `owner` and the group `group`, where the system
@@ -140,7 +142,8 @@ bool sync(const File& file);
 // that keeps the lock until that handle is closed, however `file` is
 // closed meanwhile, or the process ends. Fails with EWOULDBLOCK when
 // another process (or opening of the file) holds it, and with another error
-// where the file system or the system has no such locks.
+// where the file system or the system has no such locks. On Windows the
+// file is hidden too, where `file` may change its attributes.
 File markInUse(const File& file);
 // Opens the file `name` in `folder` to read it and perhaps remove it
 // (removeOpenIn), without following a link and without waiting for a
@@ -162,6 +165,7 @@ bool copyAccessIn(const Folder& folder, const std::filesystem::path& name, const
 
 // Whether the existing file `name` in `folder` may be written. It opens the
 // file without creating it and without waiting for a reader, and closes it.
+// On Windows a read-only file may not, whoever asks.
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name);
 // A file without a name in `folder`, for reading and writing; it vanishes
 // with the process unless it is given a name. Fails where the system or the
@@ -174,7 +178,7 @@ File createUnnamedIn(const Folder& folder);
 // by a power cut leaves; never where they have none.
 bool isUnnamedFileName(NameView name);
 // Gives the unnamed file `file` the new name `name` in `folder`; fails with
-// EEXIST when the name is taken.
+// EEXIST when the name is taken. On Windows the file is no longer hidden.
 bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem::path& name);
 // Who may use a new file until setMode() says otherwise: whoever any new
 // file lets (POSIX: all the umask leaves), or its owner alone.
@@ -186,9 +190,12 @@ File createNewIn(const Folder& folder, const std::filesystem::path& name,
                  NewRights rights = NewRights::Usual);
 // Renames `from` to `to` in `folder`, replacing a file named `to`.
 //
-// A name that starts with a dot is hidden on POSIX; on Windows a file that
-// is created or named here under such a name is given the hidden attribute,
-// and loses it when it is renamed to one that does not start so.
+// A name that starts with a dot is hidden on POSIX. On Windows a file is
+// hidden while it is unfinished: one that createUnnamedIn makes, one that
+// createNewIn makes under a name that starts with a dot, and one marked in
+// use; renamed here, it has the hidden and system marks of the file it
+// replaces (none where it replaces none), and a read-only file is not
+// replaced.
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to);
 bool removeIn(const Folder& folder, const std::filesystem::path& name);
 // Opens the file `name` in `folder` for reading, without following a link
@@ -200,9 +207,9 @@ File openForReadingIn(const Folder& folder, const std::filesystem::path& name);
 // ENOENT where `name` is no such name, EBADF where that file is not open for
 // writing.
 File openOwnFileIn(const Folder& folder, const std::filesystem::path& name);
-// Returns once the names given in `folder` are on the disk. On Windows,
-// whose renames here are written through themselves, there is nothing left
-// to do.
+// Returns once the names given in `folder` are on the disk: on Windows by
+// flushing the folder's handle, which fails where this user may not add a
+// file to the folder.
 bool syncFolder(const Folder& folder);
 
 // Which entries a listing leaves out besides "." and "..".

@@ -1,7 +1,9 @@
 // The file calls on Windows, through its wide calls (the narrow ones would
 // take names in the ANSI code page); an open file is a C runtime descriptor
-// of a Windows handle. Windows holds no folder open: a folder is kept as its
-// absolute path. Each call that fails notes Windows' own error beside errno.
+// of a Windows handle. A folder is held by a handle that lets no one rename
+// or remove it meanwhile, beside its absolute path, through which the names
+// in it are reached; a file is named into it by that handle. Each call that
+// fails notes Windows' own error beside errno.
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,9 +12,11 @@
 #include <string>
 #include <system_error>
 #include <windows.h>
+#include <winternl.h>
 
 #include "engine/os/calls.h"
 #include "engine/os/win32_error.h"
+#include "engine/text/code_page.h"
 #include "engine/text/utf8.h"
 
 namespace varnolo::os {
@@ -79,17 +83,23 @@ unsigned modeOf(DWORD attributes)
     return attributes & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
 }
 
-bool setAttribute(HANDLE file, DWORD attribute, bool set)
+// Sets the attributes of `mask` in `file` to those of `values`.
+bool setAttributes(HANDLE file, DWORD mask, DWORD values)
 {
     FILE_BASIC_INFO basic{};
     if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
         return false;
-    const DWORD attributes = set ? basic.FileAttributes | attribute : basic.FileAttributes & ~attribute;
+    const DWORD attributes = (basic.FileAttributes & ~mask) | (values & mask);
     if (attributes == basic.FileAttributes)
         return true;
     FILE_BASIC_INFO changed{}; // no time changes
     changed.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
     return ::SetFileInformationByHandle(file, FileBasicInfo, &changed, sizeof changed);
+}
+
+bool setAttribute(HANDLE file, DWORD attribute, bool set)
+{
+    return setAttributes(file, attribute, set ? attribute : 0);
 }
 
 // Marks `file` to go once its last handle is closed, or takes that back.
@@ -99,42 +109,106 @@ bool setPendingRemoval(HANDLE file, bool pending)
     return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
-// Gives the open `file` the name `path`, which must be free.
-bool renameOpen(HANDLE file, const std::filesystem::path& path)
+HANDLE folderHandle(const Folder& folder)
 {
-    const std::wstring& name = path.native();
-    std::string buffer(sizeof(FILE_RENAME_INFO) + (name.size() + 1) * sizeof(wchar_t), '\0');
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = FALSE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-    name.copy(rename->FileName, name.size());
-    return ::SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
+    return reinterpret_cast<HANDLE>(folder.native().handle);
+}
+
+// Gives the open `file` the name `name` in the folder held, through the
+// folder's handle, so that it lands in that folder whatever its path leads
+// to now; `replace` lets it take the place of a file of that name. Wine's
+// SetFileInformationByHandle takes no folder's handle: this is the system's
+// own call beneath it.
+bool renameOpen(HANDLE file, const Folder& folder, const std::filesystem::path& name, bool replace)
+{
+    const std::wstring& text = name.native();
+    std::string buffer(sizeof(FILE_RENAME_INFORMATION) + (text.size() + 1) * sizeof(wchar_t), '\0');
+    auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
+    rename->ReplaceIfExists = replace;
+    rename->RootDirectory = folderHandle(folder);
+    rename->FileNameLength = static_cast<ULONG>(text.size() * sizeof(wchar_t));
+    text.copy(rename->FileName, text.size());
+    constexpr auto renameInformation = static_cast<FILE_INFORMATION_CLASS>(10); // FileRenameInformation
+    IO_STATUS_BLOCK status{};
+    const NTSTATUS result =
+        ::NtSetInformationFile(file, &status, rename, static_cast<ULONG>(buffer.size()), renameInformation);
+    if (NT_SUCCESS(result))
+        return true;
+    ::SetLastError(::RtlNtStatusToDosError(result));
+    return false;
+}
+
+// The absolute name of `path` as Windows makes it, keeping "\\?\", "\\.\"
+// and UNC names as they are (std::filesystem::absolute would make
+// "\\srv\share" a folder of the current drive).
+bool fullPathOf(const std::filesystem::path& path, std::filesystem::path& full)
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (length == 0)
+            return false;
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            full = std::move(buffer);
+            return true;
+        }
+        buffer.resize(length);
+    }
+}
+
+// Opens the folder `path` to hold it: with the right to add a file, so
+// that its names can be flushed, where this user has it; sharing neither
+// deletion nor renaming, so that it stays where it is while it is held,
+// unless another program holds it for that already.
+HANDLE holdFolder(const std::filesystem::path& path)
+{
+    constexpr DWORD reach = FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    HANDLE folder = INVALID_HANDLE_VALUE;
+    for (const DWORD share : {DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}, shareAll}) {
+        for (const DWORD access : {DWORD{reach | FILE_ADD_FILE}, reach}) {
+            folder = ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            if (folder != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_ACCESS_DENIED)
+                break;
+        }
+        if (folder != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION)
+            break;
+    }
+    return folder;
 }
 
 bool openFolder(const Folder* from, const std::filesystem::path& name, Folder& folder)
 {
     const std::filesystem::path base = from && *from ? from->native().path : std::filesystem::path();
     const std::filesystem::path path = base / (name.empty() ? std::filesystem::path(L".") : name);
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    std::filesystem::path absolute;
+    if (!fullPathOf(path, absolute))
         return failed(false);
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    const HANDLE held = holdFolder(absolute);
+    if (held == INVALID_HANDLE_VALUE)
+        return failed(false);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(held, &information)) {
+        errno = failedWith(::GetLastError());
+        ::CloseHandle(held);
+        return false;
+    }
+    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::CloseHandle(held);
         errno = ENOTDIR;
         return false;
     }
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) {
-        errno = ENOENT;
-        return false;
-    }
-    folder = Folder(Folder::Native{-1, std::move(absolute)});
+    folder = Folder(Folder::Native{reinterpret_cast<std::intptr_t>(held), std::move(absolute)});
     return true;
 }
 
-void closeFolder(const Folder::Native&)
-{}
+void closeFolder(const Folder::Native& folder)
+{
+    if (folder.handle != -1)
+        ::CloseHandle(reinterpret_cast<HANDLE>(folder.handle));
+}
 
 bool describePath(const std::filesystem::path& path, FileInfo& info)
 {
@@ -237,13 +311,22 @@ bool listIn(const Folder& folder, const std::function<void(NameView name, FileKi
     return listPath(folder.native().path, Hidden::Listed, take);
 }
 
+// A read-only file may not be written, as Windows' own programs refuse it,
+// even where it could be opened for writing (by root, under Wine).
 bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
 {
     const HANDLE file =
         ::CreateFileW(in(folder, name).c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failed(false);
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool readOnly = ::GetFileInformationByHandle(file, &information) &&
+                          (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
     ::CloseHandle(file);
+    if (readOnly) {
+        errno = failedWith(ERROR_ACCESS_DENIED);
+        return false;
+    }
     return true;
 }
 
@@ -288,13 +371,14 @@ File createUnnamedIn(const Folder& folder)
     return File();
 }
 
+// The named file is shown: it is hidden again only while it is marked in
+// use (markInUse), as an unfinished one.
 bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem::path& name)
 {
     const HANDLE handle = handleOf(file);
     if (!setPendingRemoval(handle, false))
         return failed(false);
-    if (setAttribute(handle, FILE_ATTRIBUTE_HIDDEN, startsWithDot(name)) &&
-        renameOpen(handle, in(folder, name)))
+    if (setAttribute(handle, FILE_ATTRIBUTE_HIDDEN, false) && renameOpen(handle, folder, name, false))
         return true;
     errno = failedWith(::GetLastError());
     setAttribute(handle, FILE_ATTRIBUTE_HIDDEN, true);
@@ -311,17 +395,38 @@ File createNewIn(const Folder& folder, const std::filesystem::path& name, NewRig
                   0);
 }
 
+// The marks that a file taking the place of `replaced` (its attributes)
+// keeps of it: hidden and system, as Windows' ReplaceFile keeps them.
+constexpr DWORD keptMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// The renamed file has the hidden and system marks of the file it replaces,
+// and none where it replaces none. A read-only file is not replaced, as
+// Windows' own rename refuses it (root, under Wine, would not be refused).
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    const std::filesystem::path source = in(folder, from);
-    const DWORD attributes = ::GetFileAttributesW(source.c_str());
-    if (!startsWithDot(to) && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) &&
-        !::SetFileAttributesW(source.c_str(), attributes & ~FILE_ATTRIBUTE_HIDDEN))
+    const DWORD replaced = ::GetFileAttributesW(in(folder, to).c_str());
+    if (replaced != INVALID_FILE_ATTRIBUTES && (replaced & FILE_ATTRIBUTE_READONLY)) {
+        errno = failedWith(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    const DWORD marks = replaced == INVALID_FILE_ATTRIBUTES ? 0 : replaced & keptMarks;
+    const HANDLE source = ::CreateFileW(in(folder, from).c_str(),
+                                        DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                                        shareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (source == INVALID_HANDLE_VALUE)
         return failed(false);
-    // Written through: the move is on the disk when the call returns.
-    if (::MoveFileExW(source.c_str(), in(folder, to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    FILE_BASIC_INFO before{};
+    const bool described = ::GetFileInformationByHandleEx(source, FileBasicInfo, &before, sizeof before);
+    const bool renamed =
+        described && setAttributes(source, keptMarks, marks) && renameOpen(source, folder, to, true);
+    const DWORD error = ::GetLastError();
+    if (!renamed && described)
+        setAttributes(source, keptMarks, before.FileAttributes);
+    ::CloseHandle(source);
+    if (renamed)
         return true;
-    return failed(false);
+    errno = failedWith(error);
+    return false;
 }
 
 bool removeIn(const Folder& folder, const std::filesystem::path& name)
@@ -343,10 +448,10 @@ File openOwnFileIn(const Folder&, const std::filesystem::path&)
     return File();
 }
 
-// The renames are written through (renameIn).
-bool syncFolder(const Folder&)
+// Through the folder's handle, which needs the right to add a file to it.
+bool syncFolder(const Folder& folder)
 {
-    return true;
+    return ::FlushFileBuffers(folderHandle(folder)) || failed(false);
 }
 
 // A folder cannot be opened here: it fails with EISDIR.
@@ -406,10 +511,31 @@ long readSomeAt(const File& file, void* data, std::size_t size, std::uint64_t of
     return failed(-1L);
 }
 
+// A console shows characters, not bytes: there the bytes, text in the code
+// page, are shown as their characters (WriteFile would show them in the
+// console's own code page, "R\xF6mer" as "R\u00F7mer" in 437). All of them
+// are taken.
+long writeToConsole(HANDLE console, const void* data, std::size_t size)
+{
+    const std::u16string text = fromCodePage({static_cast<const char*>(data), size});
+    constexpr std::size_t unitsPerCall = 8192;
+    for (std::size_t at = 0; at < text.size();) {
+        DWORD put = 0;
+        const auto units = static_cast<DWORD>(std::min(unitsPerCall, text.size() - at));
+        if (!::WriteConsoleW(console, text.data() + at, units, &put, nullptr) || put == 0)
+            return failed(-1L);
+        at += put;
+    }
+    return static_cast<long>(callBytes(size));
+}
+
 long writeSome(const File& file, const void* data, std::size_t size)
 {
+    const HANDLE handle = handleOf(file);
+    if (DWORD mode = 0; ::GetFileType(handle) == FILE_TYPE_CHAR && ::GetConsoleMode(handle, &mode))
+        return writeToConsole(handle, data, callBytes(size));
     DWORD put = 0;
-    if (::WriteFile(handleOf(file), data, static_cast<DWORD>(callBytes(size)), &put, nullptr))
+    if (::WriteFile(handle, data, static_cast<DWORD>(callBytes(size)), &put, nullptr))
         return static_cast<long>(put);
     return failed(-1L);
 }
@@ -464,6 +590,8 @@ File markInUse(const File& file)
     const HANDLE held = ::ReOpenFile(handleOf(file), GENERIC_READ, shareAll, 0);
     if (held == INVALID_HANDLE_VALUE)
         return failed(File());
+    // An unfinished file is hidden, where this handle may mark it so.
+    setAttribute(handleOf(file), FILE_ATTRIBUTE_HIDDEN, true);
     return markedOrClosed(held);
 }
 

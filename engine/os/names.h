@@ -43,6 +43,12 @@ std::u16string nameText(std::string_view name);
 // in the code page (code_page.h), each character the code page lacks as "?".
 std::string nameInCodePage(const std::filesystem::path& name);
 
+// `name` with its last part as its folder lists it where that part is
+// another name of an existing file (a short 8.3 name on Windows:
+// "LONG~K3M.LVL" for "LongLevelName.LVL"); else `name` as it is, its case,
+// trailing dots and folders as given. Never another name on POSIX.
+std::filesystem::path longName(const std::filesystem::path& name);
+
 // Whether `c` ends a folder's name in a path: "/", and on Windows "\\" and
 // the ":" after a drive letter too.
 bool isPathSeparator(std::filesystem::path::value_type c);

@@ -33,6 +33,11 @@ std::string nameInCodePage(const std::filesystem::path& name)
     return name.native();
 }
 
+std::filesystem::path longName(const std::filesystem::path& name)
+{
+    return name;
+}
+
 bool isPathSeparator(char c)
 {
     return c == '/';

@@ -68,6 +68,27 @@ std::string nameInCodePage(const std::filesystem::path& name)
     return toCodePageExactly(utf16Of(name.native()));
 }
 
+// GetLongPathNameW, which reads each part of the name from its folder.
+std::filesystem::path longName(const std::filesystem::path& name)
+{
+    std::wstring found(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetLongPathNameW(name.c_str(), found.data(), static_cast<DWORD>(found.size()));
+        if (length == 0)
+            return name; // no such file, or none to read the name from
+        if (length < found.size()) {
+            found.resize(length);
+            break;
+        }
+        found.resize(length);
+    }
+    const std::filesystem::path last = name.filename();
+    const std::filesystem::path listed = std::filesystem::path(found).filename();
+    if (last.empty() || listed.empty() || sameEntryName(last.native(), listed.native()))
+        return name;
+    return std::filesystem::path(name).replace_filename(listed);
+}
+
 bool isPathSeparator(wchar_t c)
 {
     return c == L'/' || c == L'\\' || c == L':';

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/os/file.h"
 
@@ -45,12 +47,18 @@ std::uint32_t fileUser();
 // line: on Windows they are the wide command line in the ANSI code page.
 bool argumentsLoseCharacters();
 
+// The program's arguments, its name first, as the system's wide command
+// line holds them (Windows: CommandLineToArgvW), each UTF-16 unit as given,
+// a leading byte-order mark and a lone surrogate too; none where the system
+// gives the arguments as bytes (POSIX).
+std::vector<std::u16string> wideArguments();
+
 // The quote that the system's command shell takes around an argument that
 // holds spaces: ' in a POSIX shell, " in Windows' cmd, which takes no
 // single quotes.
 char shellQuote();
 
-// Whether "/?" asks a program for its help, as it asks Windows' own.
+// Whether "/?" and "-?" ask a program for its help, as they ask Windows' own.
 bool helpOnSlashQuestionMark();
 
 // Whether a desktop for the program's windows is always there (Windows,

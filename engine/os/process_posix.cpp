@@ -80,6 +80,11 @@ bool argumentsLoseCharacters()
     return false;
 }
 
+std::vector<std::u16string> wideArguments()
+{
+    return {};
+}
+
 char shellQuote()
 {
     return '\'';

@@ -5,6 +5,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <shellapi.h> // needs windows.h first
+
 #include "engine/os/names.h"
 #include "engine/text/code_page.h"
 
@@ -64,6 +66,21 @@ std::uint32_t fileUser()
 bool argumentsLoseCharacters()
 {
     return true;
+}
+
+std::vector<std::u16string> wideArguments()
+{
+    int count = 0;
+    wchar_t** const arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::u16string> list;
+    if (!arguments)
+        return list;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring_view argument = arguments[i];
+        list.emplace_back(argument.begin(), argument.end());
+    }
+    ::LocalFree(arguments);
+    return list;
 }
 
 char shellQuote()

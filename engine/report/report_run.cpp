@@ -210,7 +210,11 @@ ReportRun::ReportRun(Platform& platform, RunWindows& windows)
 
 std::optional<std::string> ReportRun::run(const std::filesystem::path& levelFile)
 {
-    const DerivedNames names = deriveNames(levelFile);
+    // The score file and the report's names, and the header, go by the level
+    // file's own name: another name of it (a short 8.3 name) would give a
+    // score file name that names no file.
+    const std::filesystem::path levelName = os::longName(levelFile);
+    const DerivedNames names = deriveNames(levelName);
     std::optional<GameFiles> files;
     try {
         files.emplace(openGameFiles(levelFile, names));
@@ -239,7 +243,7 @@ std::optional<std::string> ReportRun::run(const std::filesystem::path& levelFile
     bool outOfMemory = false;
     std::optional<std::error_code> systemError;
     try {
-        writeReport(levelFile, names, *files, module_, platform_, report);
+        writeReport(levelName, names, *files, module_, platform_, report);
     } catch (const FileError& error) {
         // A game file that cannot be read: the report goes before the
         // message shows (one of the report's own was given up already).

@@ -3,6 +3,7 @@
 // status and message.
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <utility>
@@ -57,8 +59,11 @@ Result runProgram(const TempDir& dir, const std::vector<std::string>& arguments,
                   const QString& outputFile = QString(), QIODevice::OpenMode outputMode = QIODevice::Truncate)
 {
     QStringList list;
-    for (const std::string& argument : arguments)
-        list.append(QString::fromStdString(argument));
+    for (const std::string& argument : arguments) {
+        // A leading U+FEFF stays a character of the argument.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        list.append(decoder(QByteArrayView(argument.data(), static_cast<qsizetype>(argument.size()))));
+    }
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
     if (!outputFile.isEmpty())
@@ -976,15 +981,128 @@ TEST(ReportCommandLine, TheScoreFilesShortNameIsRefused)
     EXPECT_EQ(dir.read("LongerLevelName.GHS"), testing::scoreFile({{1, 2, "AB"}}));
 }
 
-// "/?" asks for the help, as with Windows' own programs.
+// "/?" and "-?" ask for the help, as with Windows' own programs.
 TEST(ReportCommandLine, SlashQuestionMarkShowsTheHelp)
 {
     TempDir dir;
-    Result result = runProgram(dir, {"/?"});
-    std::erase(result.out, '\r');
+    for (const char* asked : {"/?", "-?"}) {
+        Result result = runProgram(dir, {asked});
+        std::erase(result.out, '\r');
+        EXPECT_EQ(result.status, 0) << asked << ": " << result.err;
+        EXPECT_TRUE(result.out.starts_with("Usage: varnolo-report [options] LEVEL-FILE\n")) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// The short name of `path`'s file (8.3), where its file system gives one.
+std::optional<std::string> shortNameOf(const fs::path& path)
+{
+    wchar_t name[MAX_PATH];
+    const DWORD length = ::GetShortPathNameW(path.c_str(), name, static_cast<DWORD>(std::size(name)));
+    if (length == 0 || length >= std::size(name) || fs::path(name).filename() == path.filename())
+        return std::nullopt;
+    return fs::path(name).filename().string();
+}
+
+// A level file named by its short name is the file of its long name: its
+// score file is read, named in the header and refused as the report, and
+// without -o the report has the name that the window suggests for it.
+TEST(ReportCommandLine, ALevelFilesShortNameGoesWithItsScoreFile)
+{
+    TempDir dir;
+    dir.write("LongLevelName.LVL", testing::levelFile({{"Only", "X", 2}}));
+    dir.write("LongLevelName.GHS", testing::scoreFile({{12, 34, "AB"}}));
+    const auto level = shortNameOf(dir / "LongLevelName.LVL");
+    if (!level)
+        GTEST_SKIP() << "no short names here";
+    Result result = runProgram(dir, {"-o", "LongLevelName.GHS", *level});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "varnolo-report: Cannot create the report file \"LongLevelName.GHS\": it is one of "
+                          "the game files being read.\n");
+    EXPECT_EQ(dir.read("LongLevelName.GHS"), testing::scoreFile({{12, 34, "AB"}}));
+
+    result = runProgram(dir, {"-o", "r.txt", *level});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string report = dir.read("r.txt");
+    EXPECT_TRUE(report.starts_with("File names:  LongLevelName.LVL  &  LongLevelName.GHS\r\n")) << report;
+    EXPECT_NE(report.find("   12   34 AB"), std::string::npos) << report;
+
+    testing::FakeDesktop window;
+    window.reportName = std::nullopt; // the Output file window cancelled
+    testing::runReport(dir.path(), window, *level);
+    EXPECT_EQ(window.clipboard.value_or("").string(), "LongLevelName_GHS.TXT");
+    result = runProgram(dir, {*level});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LongLevelName.GHS", "LongLevelName.LVL",
+                                                     "LongLevelName_GHS.TXT", "r.txt"}));
+}
+
+// The report named by every spelling of a path that Windows has: the long
+// one (\\?\), the device one (\\.\) and a share's (UNC), which under Wine
+// is a folder of the prefix's dosdevices/unc.
+class ReportPathSpellings : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReportPathSpellings, NameTheReportsFolder)
+{
+    TempDir dir;
+    writeGame(dir);
+    fs::path folder = dir.path();
+    std::string prefix = GetParam();
+    std::optional<fs::path> share; // the share's folder, removed at the end
+    if (prefix == "unc") {
+        wchar_t wine[MAX_PATH];
+        const DWORD length = ::GetEnvironmentVariableW(L"WINEPREFIX", wine, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            GTEST_SKIP() << "no Wine prefix to hold a share";
+        const std::string server = "varnolo-test-" + std::to_string(::GetCurrentProcessId());
+        share = fs::path(L"Z:" + std::wstring(wine, length)) / "dosdevices" / "unc" / server;
+        fs::create_directories(*share / "games");
+        folder = *share / "games";
+        prefix = "\\\\" + server + "\\games";
+    } else {
+        prefix += fs::absolute(dir.path()).make_preferred().string();
+    }
+    const Result result = runProgram(dir, {"-o", prefix + "\\r.txt", "LEVELS.LVL"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(result.out.starts_with("Usage: varnolo-report [options] LEVEL-FILE\n")) << result.out;
     EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(
+        testing::readFile(folder / "r.txt").starts_with("File names:  LEVELS.LVL  &  LEVELS.GHS\r\n"));
+    if (share)
+        fs::remove_all(*share);
+}
+
+std::string spellingName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return info.index == 0 ? "Long" : info.index == 1 ? "Device" : "Share";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportPathSpellings, ::testing::Values("\\\\?\\", "\\\\.\\", "unc"),
+                         spellingName);
+
+// A leading U+FEFF or U+FFFE is a character of the argument like any
+// other, not a byte-order mark.
+TEST(ReportCommandLine, AByteOrderMarkIsPartOfTheArgument)
+{
+    TempDir dir;
+    writeGame(dir);
+    dir.write("r.txt", "earlier");
+    const Result result = runProgram(dir, {"-o", "\uFEFFr.txt", "LEVELS.LVL"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(dir.read("r.txt"), "earlier");
+    EXPECT_TRUE(dir.read(fs::path(u8"\uFEFFr.txt")).starts_with("File names:  LEVELS.LVL"));
+    // Refused as a character the code page has not, given apart or after "=".
+    for (const std::vector<std::string>& author :
+         {std::vector<std::string>{"--author", "\uFEFFx"}, std::vector<std::string>{"--author=\uFEFFx"}}) {
+        std::vector<std::string> arguments = author;
+        arguments.push_back("LEVELS.LVL");
+        const Result refused = runProgram(dir, arguments);
+        EXPECT_EQ(refused.status, 2) << author[0];
+        EXPECT_TRUE(refused.err.starts_with("varnolo-report: The character '")) << refused.err;
+    }
+    dir.write(fs::path(u8"\uFFFEA.lvl"), testing::levelFile({{"Swapped", "X", 2}}));
+    const Result swapped = runProgram(dir, {"-o", "-", "\uFFFEA.lvl"});
+    EXPECT_EQ(swapped.status, 0) << swapped.err;
+    EXPECT_NE(swapped.out.find("Swapped"), std::string::npos) << swapped.out;
 }
 
 // Programs started in a console of the test's own, whose text it reads back.
@@ -1046,6 +1164,24 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{{L"--author", L"\u4E2D", L"LEVELS.LVL"},
                     2,
                     L"The character '\u4E2D' in --author cannot be written in the game files' code page."}));
+
+// A report sent to a console shows its characters whatever the console's
+// code page: "Zo\xEB" (Windows-1252) as "Zoë", not as the byte's character
+// of 437 ("Zo\u03B4").
+TEST_F(ConsoleRun, AReportShowsItsCharacters)
+{
+    TempDir dir;
+    writeGame(dir);
+    ASSERT_TRUE(::SetConsoleOutputCP(437));
+    ASSERT_TRUE(console.start(VARNOLO_REPORT_PROGRAM, {L"--author", L"Zo\u00EB", L"-o", L"-", L"LEVELS.LVL"},
+                              dir.path()));
+    EXPECT_EQ(console.wait(60), 0);
+    const std::wstring text = console.text();
+    EXPECT_NE(text.find(L"File names:  LEVELS.LVL  &  LEVELS.GHS"), std::wstring::npos)
+        << QString::fromStdWString(text).toStdString();
+    EXPECT_NE(text.find(L"    3 Third                        Zo\u00EB "), std::wstring::npos)
+        << QString::fromStdWString(text).toStdString();
+}
 
 // Ctrl+C while the report is written leaves the folder as it was. (So do
 // Ctrl+Break and a console's close, a log-off and a shut-down, which Wine's

@@ -47,6 +47,7 @@ void click(const QString& windowId, Place twips)
     testing::click(windowId, (twips.left + twips.width / 2) / 15, (twips.top + twips.height / 2) / 15);
 }
 
+const Place txtFilName{120, 840, 2500, 285};
 const Place cmdNext{5500, 1200, 1200, 400};
 const Place cmdCancel{5520, 1900, 1200, 400};
 const Place cmdIntro{5500, 2600, 1215, 400};
@@ -286,6 +287,52 @@ TEST_F(EndToEnd, TheMainThreadTakesTheInterrupts)
     click(load, cmdCancel);
     expectEnd();
     expectNothingWritten();
+}
+
+// Each window that takes the place of another comes to the front with the
+// keyboard, while another program's window is open, which the desktop makes
+// the active one as the window before it hides. That program, a Windows one
+// (VARNOLO_E2E_ANOTHER_PROGRAM), writes which window is in front.
+TEST_F(EndToEnd, EachWindowShownComesToTheFront)
+{
+    QStringList another = QProcess::splitCommand(qEnvironmentVariable("VARNOLO_E2E_ANOTHER_PROGRAM"));
+    if (another.isEmpty())
+        GTEST_SKIP() << "no other program that tells the window in front (Windows only)";
+    std::filesystem::create_directory(dir / "another");
+    QProcess other;
+    other.setProgram(another.takeFirst());
+    other.setArguments(another);
+    other.setWorkingDirectory(QString::fromStdString((dir / "another").string()));
+    other.start();
+    ASSERT_TRUE(other.waitForStarted());
+    struct Ending {
+        QProcess& process;
+        ~Ending() { testing::endProgram(process); }
+    } ending{other};
+    const auto inFront = [&](const std::string& caption) {
+        const bool shown = testing::waitUntil([&] { return dir.read("another/foreground.txt") == caption; });
+        return shown ? caption : "not " + caption + " but " + dir.read("another/foreground.txt");
+    };
+
+    waitForWindow(QStringLiteral("Another program"));
+    ASSERT_EQ(inFront("Another program"), "Another program");
+    click(waitForWindow(QStringLiteral("LOAD")), cmdIntro);
+    EXPECT_EQ(inFront("Introduction"), "Introduction");
+    click(waitForWindow(QStringLiteral("Introduction")), cmdOK2);
+    EXPECT_EQ(inFront("LOAD"), "LOAD");
+    // The focus is on Intro now: the level file is typed.
+    const QString load = waitForWindow(QStringLiteral("LOAD"));
+    click(load, txtFilName);
+    keys(load, {"ctrl+a"});
+    type(load, QStringLiteral("game/LEVELS.LVL"));
+    click(load, cmdNext);
+    EXPECT_EQ(inFront("Filter"), "Filter");
+    click(waitForWindow(QStringLiteral("Filter")), cmdOK1);
+    EXPECT_EQ(inFront("Output file"), "Output file");
+    const QString save = waitForWindow(QStringLiteral("Output file"));
+    click(save, cmdSuggest);
+    click(save, cmdSave);
+    expectEnd();
 }
 
 TEST_F(EndToEnd, IntroAndBack)

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "support/wait_until.h"
 
@@ -57,6 +60,17 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder)
         result.push_back(entry.path().filename().string());
     std::sort(result.begin(), result.end());
     return result;
+}
+
+void hide(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        ::SetFileAttributesW(path.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+#else
+    static_cast<void>(path);
+#endif
 }
 
 bool awaitHiddenData(const std::filesystem::path& folder, int seconds)

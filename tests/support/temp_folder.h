@@ -30,6 +30,10 @@ std::string readFile(const std::filesystem::path& path);
 // The names in `folder`, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
+// Hides the file or folder `path`, whose name starts with a dot, as the
+// system hides one: on POSIX that dot hides it, on Windows its hidden mark.
+void hide(const std::filesystem::path& path);
+
 // Waits, up to `seconds`, until a file in `folder` whose name starts with a
 // dot (an unfinished report) holds data; returns whether one did.
 bool awaitHiddenData(const std::filesystem::path& folder, int seconds);

@@ -43,6 +43,7 @@ protected:
     {
         for (const char* name : {"LEVELS.LVL", "LaserTank.lvl", "notes.txt", "README", ".hidden"})
             dir.write(name, "x");
+        testing::hide(dir / ".hidden");
         std::filesystem::create_directories(dir / "sub" / "deeper");
         std::filesystem::create_directory(dir / "empty");
         dir.write("sub/b.txt", "x");

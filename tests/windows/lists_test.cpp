@@ -56,6 +56,8 @@ TEST(FolderListing, ReadsFoldersAndFilesSortedIgnoringCaseWithoutHiddenOnes)
         dir.write(name, "x");
     for (const char* name : {"sub", "Alpha", ".git"})
         std::filesystem::create_directory(dir / name);
+    testing::hide(dir / ".hidden");
+    testing::hide(dir / ".git");
 #ifndef _WIN32 // Windows programs make no symbolic links without special rights
     std::filesystem::create_symlink("b.txt", dir / "link.txt");
     std::filesystem::create_symlink("gone", dir / "dangling");

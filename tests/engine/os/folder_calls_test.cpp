@@ -100,5 +100,21 @@ TEST(SyncFolder, SyncsAFolderHeldOpen)
     EXPECT_TRUE(os::syncFolder(folder)) << std::strerror(errno);
 }
 
+// Syncing a folder reaches its file system: one that cannot sync a folder
+// (the Linux kernel's /proc, Z:\\proc under Wine) says so.
+TEST(SyncFolder, ReachesTheFileSystem)
+{
+#ifdef _WIN32
+    const fs::path proc = "Z:/proc";
+#else
+    const fs::path proc = "/proc";
+#endif
+    os::Folder folder;
+    std::error_code error;
+    if (!fs::is_directory(proc / "self", error) || !folder.open(proc))
+        GTEST_SKIP() << "no /proc here";
+    EXPECT_FALSE(os::syncFolder(folder));
+}
+
 } // namespace
 } // namespace varnolo

@@ -1,7 +1,9 @@
 // The run under game files and folders that change while it runs: it
 // reports the files it opened, in the folder that was accepted, and a file
 // cut short while it is read is an error.
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -209,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Cannot read the score file \"LEVELS.GHS\": it became shorter while it was read."}),
     [](const auto& info) { return info.param.name; });
 
+#endif
+
 // The report's folder, renamed or swapped after its name was accepted: the
 // report lands in the folder that was accepted, and never on a game file.
 
@@ -222,6 +226,38 @@ public:
         change();
     }
 };
+
+#ifdef _WIN32
+// On Windows the folder is held so that it cannot be renamed, nor so
+// replaced, until the report is in it.
+class ReportFolderHeld : public RunFixture, public ::testing::WithParamInterface<TempFiles> {};
+
+TEST_P(ReportFolderHeld, CannotBeRenamedAndTakesTheReport)
+{
+    fs::create_directory(dir / "sub");
+    testing::FailingCalls calls;
+    if (GetParam() == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    ChangingDesktop changing;
+    changing.reportName = "sub/report.txt";
+    bool renamed = false;
+    changing.change = [&] {
+        renamed = ::MoveFileExW((dir / "sub").c_str(), (dir / "moved").c_str(), 0);
+        if (renamed)
+            fs::create_directory(dir / "sub");
+    };
+    EXPECT_EQ(outcomeOf(changing, testing::runReport(dir.path(), changing, "LEVELS.LVL")), "status 0");
+    EXPECT_FALSE(renamed) << "the folder was renamed during the run";
+    EXPECT_EQ(testing::namesIn(dir / "sub"), std::vector<std::string>{"report.txt"});
+    EXPECT_TRUE(isTheFullReport(dir.read("sub/report.txt"))) << dir.read("sub/report.txt");
+    // Once the report is in place the folder is free again.
+    EXPECT_TRUE(::MoveFileExW((dir / "sub").c_str(), (dir / "moved").c_str(), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportFolderHeld,
+                         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
+#else
 
 struct FolderChangeCase {
     const char* name;

@@ -13,6 +13,10 @@
 #include <sys/xattr.h>
 #endif
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -20,11 +24,13 @@
 #include <functional>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "engine/os/calls.h"
 #include "run_fixture.h"
 #include "support/failing_calls.h"
 #include "support/refused_calls.h"
+#include "support/system_words.h"
 
 namespace varnolo {
 namespace {
@@ -571,6 +577,113 @@ INSTANTIATE_TEST_SUITE_P(
                                      (fs::perms::all & ~fs::perms::others_write) | fs::perms::sticky_bit,
                                      nobody, false, true}),
     [](const auto& info) { return info.param.name; });
+#endif
+
+#ifdef _WIN32 // Windows' attributes
+// A read-only earlier report is refused, as Explorer and copy refuse it, and
+// kept as it was, under Wine by root too.
+TEST_F(RunFixture, AReadOnlyEarlierReportIsRefusedAndKept)
+{
+    writeEarlierReport();
+    ASSERT_TRUE(::SetFileAttributesW((dir / "report.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(outcome(run()), "status 0\nCannot create the report file \"report.txt\": " +
+                                  testing::systemWords(testing::SystemError::AccessDenied) + ".");
+    EXPECT_EQ(::GetFileAttributesW((dir / "report.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
+              DWORD{FILE_ATTRIBUTE_READONLY});
+    ::SetFileAttributesW((dir / "report.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Made read-only once it was accepted, while the report is written, the
+// earlier report is refused all the same, and kept.
+class ReadOnlyMeanwhile : public RunFixture, public ::testing::WithParamInterface<TempFiles> {};
+
+class MarkingDesktop : public FakeDesktop {
+public:
+    fs::path marked;
+    void askReportFile(ReportFile& report) override
+    {
+        FakeDesktop::askReportFile(report);
+        ::SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+};
+
+TEST_P(ReadOnlyMeanwhile, TheEarlierReportIsKept)
+{
+    writeEarlierReport();
+    testing::FailingCalls calls;
+    if (GetParam() == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    MarkingDesktop marking;
+    marking.marked = dir / "report.txt";
+    EXPECT_EQ(outcomeOf(marking, testing::runReport(dir.path(), marking, "LEVELS.LVL")),
+              "status 1\nCannot write the report file \"report.txt\": " +
+                  testing::systemWords(testing::SystemError::AccessDenied) + ".");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+    ::SetFileAttributesW((dir / "report.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyMeanwhile,
+                         ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
+
+// While it is written the report is hidden; a replaced report keeps the
+// earlier one's hidden and system marks, and a new one has none, whatever
+// its name (a dot first hides no name on Windows).
+struct MarksCase {
+    const char* name;
+    const char* reportName;
+    std::optional<DWORD> earlier; // the earlier report's attributes, if there is one
+    DWORD expected;
+};
+
+constexpr DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+
+class ReportMarks : public ::testing::TestWithParam<std::tuple<MarksCase, TempFiles>> {};
+
+TEST_P(ReportMarks, AreTheEarlierReportsOrNone)
+{
+    TempDir dir;
+    const auto& [c, temps] = GetParam();
+    // Wine shows every name that starts with a dot as hidden, whatever the
+    // file's own marks, unless its option ShowDotFiles is on, as make
+    // windows sets it in the tests' prefix.
+    dir.write(".shown", "");
+    ASSERT_EQ(::GetFileAttributesW((dir / ".shown").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u)
+        << "a name that starts with a dot is hidden here: Wine's ShowDotFiles is off";
+    fs::remove(dir / ".shown");
+    if (c.earlier) {
+        dir.write(c.reportName, "earlier");
+        ASSERT_TRUE(::SetFileAttributesW((dir / c.reportName).c_str(), *c.earlier));
+    }
+    ReportFile report({}, temps);
+    ASSERT_EQ(report.open(dir / c.reportName), std::nullopt);
+    report.write("new");
+    for (const std::string& name : dir.names()) {
+        if (!c.earlier || name != c.reportName) {
+            EXPECT_EQ(::GetFileAttributesW((dir / name).c_str()) & FILE_ATTRIBUTE_HIDDEN,
+                      DWORD{FILE_ATTRIBUTE_HIDDEN})
+                << name << " is shown while it is unfinished";
+        }
+    }
+    report.commit();
+    EXPECT_EQ(dir.names(), std::vector<std::string>{c.reportName});
+    EXPECT_EQ(dir.read(c.reportName), "new");
+    EXPECT_EQ(::GetFileAttributesW((dir / c.reportName).c_str()) & marks, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportMarks,
+    ::testing::Combine(
+        ::testing::Values(MarksCase{"ReplacedHidden", "r.txt", FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN},
+                          MarksCase{"ReplacedSystem", "r.txt", FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM},
+                          MarksCase{"ReplacedPlain", "r.txt", FILE_ATTRIBUTE_NORMAL, 0},
+                          MarksCase{"ReplacedPlainOfADotName", ".levels.txt", FILE_ATTRIBUTE_NORMAL, 0},
+                          MarksCase{"NewOfADotName", ".levels.txt", std::nullopt, 0},
+                          MarksCase{"New", "r.txt", std::nullopt, 0}),
+        ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + ::testing::PrintToString(std::get<1>(info.param));
+    });
 #endif
 
 } // namespace
