@@ -48,6 +48,7 @@ struct Calls {
     bool (*setMode)(const File& file, unsigned mode);
     bool (*setOwner)(const File& file, std::uint32_t owner, std::uint32_t group);
     bool (*flush)(const File& file);
+    bool (*startWriteback)(const File& file);
     bool (*sync)(const File& file);
     File (*markInUse)(const File& file);
     // Closes the handle `native`, which is released whatever it reports.
@@ -83,6 +84,7 @@ struct Calls {
     entry(setMode)              \
     entry(setOwner)             \
     entry(flush)                \
+    entry(startWriteback)       \
     entry(sync)                 \
     entry(markInUse)            \
     entry(closeFile)

@@ -128,6 +128,11 @@ bool setMode(const File& file, unsigned mode);
 bool setOwner(const File& file, std::uint32_t owner, std::uint32_t group);
 // Reports the errors that closing `file` would report, keeping it open.
 bool flush(const File& file);
+// Has the disk start on what was written to `file` and is not yet on its
+// way there, without waiting for it, where the system offers that (Linux);
+// elsewhere there is nothing to do. It only saves sync() time: whether it
+// failed is of no account, sync() still tells whether the bytes got there.
+bool startWriteback(const File& file);
 // Returns once what was written to `file` is on the disk, with what is
 // needed to read it back. Fails with EINVAL where the file system cannot
 // sync its files.

@@ -359,6 +359,11 @@ bool flush(const File&)
     return true;
 }
 
+bool startWriteback(const File&)
+{
+    return true;
+}
+
 bool sync(const File&)
 {
     return true;

@@ -306,6 +306,18 @@ bool flush(const File& file)
     return copy >= 0 && ::close(copy) == 0;
 }
 
+// Only the start of the write-back: a wait for it here (SYNC_FILE_RANGE_WAIT_*)
+// would take the file's write errors, which the final fdatasync must see.
+bool startWriteback(const File& file)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    return ::sync_file_range(fdOf(file), 0, 0, SYNC_FILE_RANGE_WRITE) == 0; // 0, 0: the whole file
+#else
+    (void)file;
+    return true;
+#endif
+}
+
 bool sync(const File& file)
 {
     return syncDescriptor(fdOf(file));

@@ -412,6 +412,12 @@ bool flush(const File&)
     return true;
 }
 
+// Windows writes the cache back at its own pace; only a flush waits.
+bool startWriteback(const File&)
+{
+    return true;
+}
+
 bool sync(const File& file)
 {
     return ::FlushFileBuffers(handleOf(file)) || failed(false);
