@@ -14,9 +14,13 @@
 //   report is; on ext4 a rename over a big file pays for discarding it;
 // - the short layout and a selective filter against the new-name floor.
 //
-// Every floor syncs as the report does: the written file's data before it
-// is named or renamed, its folder after. The "sync" cases measure the
-// floor that syncs against the same floor without the syncs.
+// Every floor syncs as the report does: the disk started on each block as
+// it is written (Linux), the written file's data synced before it is named
+// or renamed, its folder after. The "sync" cases measure the floor that
+// syncs against the same floor without the syncs. A replacing run, the
+// floor's and the report's, keeps a second link to the file it replaces
+// until the round is timed, so that neither pays for tearing down the old
+// file.
 //
 // It counts the page faults of each report run, and measures the run's peak
 // memory against a process that does nothing, at 100,000 levels and at the
@@ -156,15 +160,18 @@ void syncFolderOf(const fs::path& path)
         failOn("sync", folder);
 }
 
-// Writes `size` bytes to `fd`, a block at a time; with syncs, their data
-// reach the disk before it returns. Whether all went well.
+// Writes `size` bytes to `fd`, a block at a time; with syncs, the disk
+// starts on each block once it is written, and their data reach the disk
+// before it returns. Whether all went well.
 bool writeBlocks(int fd, const Block& block, std::uint64_t size, Syncs syncs)
 {
     bool ok = true;
-    for (std::uint64_t left = size; ok && left > 0;) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, floorBlockBytes));
+    for (std::uint64_t offset = 0; ok && offset < size;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, floorBlockBytes));
         ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
-        left -= n;
+        if (ok && syncs == Syncs::Yes)
+            ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+        offset += n;
     }
     return ok && (syncs == Syncs::No || ::fdatasync(fd) == 0);
 }
@@ -247,6 +254,40 @@ void skip(benchmark::State& state, const std::string& why)
     state.SkipWithError(why.c_str());
 }
 
+// Second links to the files that the runs of a round replace, made while
+// the timing is paused and removed once the round is timed: the file a
+// rename replaces then keeps its data, which the file system would
+// otherwise discard within the rename.
+class KeptFiles {
+public:
+    KeptFiles(benchmark::State& state, int repeats)
+        : state_(state)
+    {
+        links_.reserve(static_cast<std::size_t>(repeats)); // no allocation counts as the run's page fault
+    }
+    ~KeptFiles()
+    {
+        for (const fs::path& link : links_)
+            removeIfThere(link);
+    }
+    KeptFiles(const KeptFiles&) = delete;
+    KeptFiles& operator=(const KeptFiles&) = delete;
+
+    void keep(const fs::path& path)
+    {
+        state_.PauseTiming();
+        fs::path link = path.string() + ".kept" + std::to_string(links_.size());
+        removeIfThere(link);
+        fs::create_hard_link(path, link);
+        links_.push_back(std::move(link));
+        state_.ResumeTiming();
+    }
+
+private:
+    benchmark::State& state_;
+    std::vector<fs::path> links_;
+};
+
 // A repeated run to a new name removes the file of the run before it, on
 // both sides alike.
 void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
@@ -256,6 +297,7 @@ void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
     if (!c.replace())
         removeIfThere(c.floorOutput);
     try {
+        KeptFiles kept(state, c.repeats);
         for (auto _ : state) {
             for (int repeat = 0; repeat < c.repeats; ++repeat) {
                 if (!c.replace() && repeat > 0)
@@ -266,6 +308,7 @@ void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
                 case FloorWrite::NewName: writeNew(c.floorOutput, block, c.reportBytes, syncs); break;
                 case FloorWrite::Unnamed: writeUnnamed(c.floorOutput, block, c.reportBytes, syncs); break;
                 case FloorWrite::Replace:
+                    kept.keep(c.floorOutput);
                     writeNew(temp, block, c.reportBytes, syncs);
                     fs::rename(temp, c.floorOutput);
                     break;
@@ -290,11 +333,14 @@ void projectRun(benchmark::State& state, Case& c)
 {
     if (!c.replace())
         removeIfThere(c.report);
+    KeptFiles kept(state, c.repeats);
     for (auto _ : state) {
         const long faultsBefore = pageFaults();
         for (int repeat = 0; repeat < c.repeats; ++repeat) {
             if (!c.replace() && repeat > 0)
                 removeIfThere(c.report);
+            if (c.replace())
+                kept.keep(c.report);
             if (auto problem = runReport(c.input->files, c.filter, c.report)) {
                 skip(state, *problem);
                 return;
