@@ -158,8 +158,8 @@ int runAll()
                      {VARNOLO_FLOOR_PROCESS},
                      {VARNOLO_REPORT_PROGRAM, "--version"}});
     if (real)
-        cases.push_back(reportCase("real long new x" + std::to_string(realRepeats), 1.3, realRepeats, *real, {},
-                                   folder.path()));
+        cases.push_back(reportCase("real long new x" + std::to_string(realRepeats), 1.3, realRepeats, *real,
+                                   {}, folder.path()));
     else
         std::printf("The real level set is not in %s: its case is skipped.\n", VARNOLO_GAME_DATA);
     const std::string size = " " + std::to_string(generatedCount);
