@@ -126,10 +126,17 @@ private:
     char* end_;
 };
 
+// The blocks of records whose entries are written at once: nearly 1 MiB of
+// long entries; some 260 KiB of short ones (of seven characters below level
+// 1,000,000), so that a short report touches little of the text buffer
+// whatever its length, in writes large enough not to cost more than their
+// share (one of 70 KiB costs the system twice as much a byte).
+constexpr std::size_t longBlocksPerWrite = textBytes / (recordsPerBlock * longEntryMax);
+constexpr std::size_t shortBlocksPerWrite = (std::size_t{256} << 10) / (recordsPerBlock * 7);
+static_assert(shortBlocksPerWrite * recordsPerBlock * ShortLayout::entryMax <= textBytes);
+
 // Lists the selected levels of the first `total` records, a block at a
-// time, and has the text written every `blocksPerWrite` blocks: nearly
-// 1 MiB of long entries, some 70 KiB of short ones, so that a short report
-// touches as little of the text buffer whatever its length. Returns the
+// time, and has the text written every so many blocks (above). Returns the
 // number of levels listed.
 std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::uint64_t total,
                            bool wholeRecords, const RunBuffers& buffers, ReportText& text)
@@ -141,7 +148,7 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
     ShortLayout shortLayout;
     LevelNumber number(1);
     std::uint64_t selected = 0;
-    constexpr std::size_t blocksPerWrite = textBytes / (recordsPerBlock * longEntryMax);
+    const std::size_t blocksPerWrite = longLayout ? longBlocksPerWrite : shortBlocksPerWrite;
     for (std::uint64_t first = 0, block = 1; first < total; first += recordsPerBlock, ++block) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(recordsPerBlock, total - first));
         // Either file found shorter than it was measured fails the read.

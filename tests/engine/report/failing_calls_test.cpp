@@ -261,7 +261,7 @@ TEST_P(EveryCallFailed, LosesNothing)
 }
 
 // The order of the calls that put the report in place: the disk starts on
-// its bytes while the rest are written, they are synced after the last is
+// its bytes as they are written, they are synced after the last is
 // written and before any name shows them, and its folder is synced once the
 // report has its name, so that a power cut leaves the earlier report or the
 // whole new one. Standard output is not synced.
@@ -295,9 +295,9 @@ TEST_P(EveryCallFailed, ReportReachesTheDiskBeforeItsName)
         return;
     }
     const std::size_t lastWrite = last({"writeSome"});
-    EXPECT_LT(first({"startWriteback"}, first({"writeSome"}, 0)), lastWrite)
-        << "the disk was not started on the report's first bytes before its last were written";
     const std::size_t synced = first({"sync"}, lastWrite);
+    EXPECT_LT(first({"startWriteback"}, first({"writeSome"}, 0)), synced)
+        << "the disk was not started on the report's bytes before the sync";
     const std::size_t named = first({"nameUnnamedIn", "renameIn"}, lastWrite);
     const std::size_t lastNamed = last({"nameUnnamedIn", "renameIn"});
     ASSERT_LT(lastWrite, made.size());
