@@ -62,12 +62,20 @@ QString withoutTimeZone(const QString& timeFormat)
 
 } // namespace
 
+QString footerDatePattern(const QLocale& locale)
+{
+    return fourDigitYear(locale.dateFormat(QLocale::ShortFormat));
+}
+
+QString footerTimePattern(const QLocale& locale)
+{
+    return withoutTimeZone(knownFields(locale.timeFormat(QLocale::LongFormat)));
+}
+
 QString footerDateTime(const QDateTime& moment, const QLocale& locale)
 {
-    const QString date =
-        locale.toString(moment.date(), fourDigitYear(locale.dateFormat(QLocale::ShortFormat)));
-    QString time = locale.toString(moment.time(),
-                                   withoutTimeZone(knownFields(locale.timeFormat(QLocale::LongFormat))));
+    const QString date = locale.toString(moment.date(), footerDatePattern(locale));
+    QString time = locale.toString(moment.time(), footerTimePattern(locale));
     // The footer's own full stop follows: an abbreviation's dot at the end
     // ("ч.") is not doubled.
     if (time.endsWith(u'.'))

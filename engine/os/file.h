@@ -199,5 +199,11 @@ bool listIn(const Folder& folder, const std::function<void(NameView name, FileKi
 // user's language, from the system's own error where one was noted with
 // that errno.
 std::string failureReason();
+// Leaves the C library's locale, which words the failures on POSIX, to be
+// set up as Qt's programs set it up at their start (setlocale(LC_ALL, ""),
+// its characters in UTF-8) only once failureReason() first words one: a
+// program that starts without Qt, and mostly words none, starts sooner.
+// Nothing to do elsewhere.
+void setUpLocaleWhenWording();
 
 } // namespace varnolo::os

@@ -390,6 +390,9 @@ std::string failureReason()
     return std::generic_category().message(errno);
 }
 
+void setUpLocaleWhenWording()
+{}
+
 const Calls& systemCalls()
 {
     return memoryCalls;

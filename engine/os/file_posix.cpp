@@ -3,8 +3,11 @@
 // the files in it.
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -371,9 +374,38 @@ constexpr Calls posixCalls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};
 
 } // namespace
 
+namespace {
+
+bool localeWhenWording = false;
+
+// As QCoreApplication sets it up on POSIX.
+void setUpLocale()
+{
+    std::setlocale(LC_ALL, "");
+    const char* codeSet = ::nl_langinfo(CODESET);
+    if (std::strcmp(codeSet, "UTF-8") == 0 || std::strcmp(codeSet, "utf8") == 0)
+        return;
+    std::string name = std::setlocale(LC_CTYPE, nullptr);
+    name = name.substr(0, name.find_first_of(".@")) + ".UTF-8";
+    if (!std::setlocale(LC_CTYPE, name.c_str()) && !std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+} // namespace
+
+void setUpLocaleWhenWording()
+{
+    localeWhenWording = true;
+}
+
 std::string failureReason()
 {
-    return std::generic_category().message(errno);
+    const int error = errno;
+    if (localeWhenWording) {
+        localeWhenWording = false;
+        setUpLocale();
+    }
+    return std::generic_category().message(error);
 }
 
 const Calls& systemCalls()

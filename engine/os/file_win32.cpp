@@ -529,6 +529,11 @@ int failedWith(const std::error_code& error)
     return error.value();
 }
 
+// Windows words its failures in the user's language whatever the C
+// library's locale.
+void setUpLocaleWhenWording()
+{}
+
 std::string failureReason()
 {
     const int reason = errno;
