@@ -495,9 +495,14 @@ int runAll()
     }
     for (const auto& input : inputs) {
         const std::string size = " " + std::to_string(input->count);
-        add(*input, "long new" + size, Filter::LongEveryLevel, FloorWrite::NewName, 1.3, 1);
-        add(*input, "long replace" + size, Filter::LongEveryLevel, FloorWrite::Replace, 1.5, 1);
-        add(*input, "short new" + size, Filter::ShortEveryLevel, FloorWrite::NewName, 1.2, 1);
+        // Up to 1,000,000 levels the goals of floors that start the disk
+        // early; beyond, the earlier ones.
+        const bool upToMillion = input->count <= 1'000'000;
+        const double longGoal = upToMillion ? 1.1 : 1.3, replaceGoal = upToMillion ? 1.1 : 1.5;
+        const double shortGoal = upToMillion ? 1.15 : 1.2;
+        add(*input, "long new" + size, Filter::LongEveryLevel, FloorWrite::NewName, longGoal, 1);
+        add(*input, "long replace" + size, Filter::LongEveryLevel, FloorWrite::Replace, replaceGoal, 1);
+        add(*input, "short new" + size, Filter::ShortEveryLevel, FloorWrite::NewName, shortGoal, 1);
         add(*input, "selective new" + size, Filter::LongHardAndDeadly, FloorWrite::NewName, 1.2, 1);
     }
     for (Case& c : cases)
