@@ -20,7 +20,8 @@
 // syncs against the same floor without the syncs. A replacing run, the
 // floor's and the report's, keeps a second link to the file it replaces
 // until the round is timed, so that neither pays for tearing down the old
-// file.
+// file; each run starts once the file system has finished with the files
+// removed before it.
 //
 // It counts the page faults of each report run, and measures the run's peak
 // memory against a process that does nothing, at 100,000 levels and at the
@@ -220,6 +221,18 @@ void removeIfThere(const fs::path& path)
     fs::remove(path, ignored);
 }
 
+// Has the file system of `folder` finish, before a timed run, what removed
+// files left it: mounted with discard, it discards their blocks at its next
+// commit, which would fall in that run's syncs.
+void settle(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
 // One size of level file and what its cases share.
 struct Input {
     std::uint64_t count;
@@ -269,6 +282,8 @@ public:
     {
         for (const fs::path& link : links_)
             removeIfThere(link);
+        if (!links_.empty())
+            settle(links_.front().parent_path());
     }
     KeptFiles(const KeptFiles&) = delete;
     KeptFiles& operator=(const KeptFiles&) = delete;
@@ -296,6 +311,7 @@ void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
     const fs::path temp = c.floorOutput.string() + ".part";
     if (!c.replace())
         removeIfThere(c.floorOutput);
+    settle(c.floorOutput.parent_path());
     try {
         KeptFiles kept(state, c.repeats);
         for (auto _ : state) {
@@ -333,6 +349,7 @@ void projectRun(benchmark::State& state, Case& c)
 {
     if (!c.replace())
         removeIfThere(c.report);
+    settle(c.report.parent_path());
     KeptFiles kept(state, c.repeats);
     for (auto _ : state) {
         const long faultsBefore = pageFaults();

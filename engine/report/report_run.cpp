@@ -100,6 +100,7 @@ public:
         return end_;
     }
     void advance(char* end) { end_ = end; }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - buffer_); }
 
     void add(std::string_view text)
     {
@@ -126,18 +127,18 @@ private:
     char* end_;
 };
 
-// The blocks of records whose entries are written at once: nearly 1 MiB of
-// long entries; some 260 KiB of short ones (of seven characters below level
-// 1,000,000), so that a short report touches little of the text buffer
-// whatever its length, in writes large enough not to cost more than their
-// share (one of 70 KiB costs the system twice as much a byte).
-constexpr std::size_t longBlocksPerWrite = textBytes / (recordsPerBlock * longEntryMax);
-constexpr std::size_t shortBlocksPerWrite = (std::size_t{256} << 10) / (recordsPerBlock * 7);
-static_assert(shortBlocksPerWrite * recordsPerBlock * ShortLayout::entryMax <= textBytes);
+// The text written at once, whatever number of levels a filter lets
+// through: 832 KiB of long entries (as many as 21 blocks of them), 256 KiB
+// of short ones, so that a short report touches a quarter of the text
+// buffer whatever its length; both in writes large enough not to cost more
+// than their share (one of 70 KiB costs the system twice as much a byte).
+constexpr std::size_t longWriteBytes = std::size_t{832} << 10;
+constexpr std::size_t shortWriteBytes = std::size_t{256} << 10;
+static_assert(longWriteBytes + recordsPerBlock * longEntryMax <= textBytes);
 
 // Lists the selected levels of the first `total` records, a block at a
-// time, and has the text written every so many blocks (above). Returns the
-// number of levels listed.
+// time, and has the text written once it holds as much as above. Returns
+// the number of levels listed.
 std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::uint64_t total,
                            bool wholeRecords, const RunBuffers& buffers, ReportText& text)
 {
@@ -148,8 +149,8 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
     ShortLayout shortLayout;
     LevelNumber number(1);
     std::uint64_t selected = 0;
-    const std::size_t blocksPerWrite = longLayout ? longBlocksPerWrite : shortBlocksPerWrite;
-    for (std::uint64_t first = 0, block = 1; first < total; first += recordsPerBlock, ++block) {
+    const std::size_t writeBytes = longLayout ? longWriteBytes : shortWriteBytes;
+    for (std::uint64_t first = 0; first < total; first += recordsPerBlock) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(recordsPerBlock, total - first));
         // Either file found shorter than it was measured fails the read.
         files.levels.readAt({levels, count * LevelRecord::size}, first * LevelRecord::size);
@@ -175,7 +176,7 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
                             : shortLayout.putEntry(at, number, wholeRecords && number.value() == total);
         }
         text.advance(at);
-        if (block % blocksPerWrite == 0)
+        if (text.size() >= writeBytes)
             text.flush();
     }
     return selected;
