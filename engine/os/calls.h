@@ -31,7 +31,7 @@ struct Calls {
     bool (*canWriteIn)(const Folder& folder, const std::filesystem::path& name);
     File (*createUnnamedIn)(const Folder& folder);
     bool (*nameUnnamedIn)(const File& file, const Folder& folder, const std::filesystem::path& name);
-    File (*createNewIn)(const Folder& folder, const std::filesystem::path& name);
+    File (*createNewIn)(const Folder& folder, const std::filesystem::path& name, NewRights rights);
     bool (*renameIn)(const Folder& folder, const std::filesystem::path& from,
                      const std::filesystem::path& to);
     bool (*removeIn)(const Folder& folder, const std::filesystem::path& name);
@@ -51,6 +51,9 @@ struct Calls {
     bool (*startWriteback)(const File& file);
     bool (*sync)(const File& file);
     File (*markInUse)(const File& file);
+    File (*openUnusedIn)(const Folder& folder, const std::filesystem::path& name);
+    bool (*removeOpenIn)(const Folder& folder, const std::filesystem::path& name, const File& file);
+    bool (*copyAccessIn)(const Folder& folder, const std::filesystem::path& name, const File& to);
     // Closes the handle `native`, which is released whatever it reports.
     bool (*closeFile)(std::intptr_t native);
 };
@@ -87,6 +90,9 @@ struct Calls {
     entry(startWriteback)       \
     entry(sync)                 \
     entry(markInUse)            \
+    entry(openUnusedIn)         \
+    entry(removeOpenIn)         \
+    entry(copyAccessIn)         \
     entry(closeFile)
 // clang-format on
 

@@ -166,9 +166,9 @@ bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem
     return calls().nameUnnamedIn(file, folder, name);
 }
 
-File createNewIn(const Folder& folder, const std::filesystem::path& name)
+File createNewIn(const Folder& folder, const std::filesystem::path& name, NewRights rights)
 {
-    return calls().createNewIn(folder, name);
+    return calls().createNewIn(folder, name, rights);
 }
 
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to)
@@ -194,6 +194,21 @@ File openOwnFileIn(const Folder& folder, const std::filesystem::path& name)
 File markInUse(const File& file)
 {
     return calls().markInUse(file);
+}
+
+File openUnusedIn(const Folder& folder, const std::filesystem::path& name)
+{
+    return calls().openUnusedIn(folder, name);
+}
+
+bool removeOpenIn(const Folder& folder, const std::filesystem::path& name, const File& file)
+{
+    return calls().removeOpenIn(folder, name, file);
+}
+
+bool copyAccessIn(const Folder& folder, const std::filesystem::path& name, const File& to)
+{
+    return calls().copyAccessIn(folder, name, to);
 }
 
 bool listIn(const Folder& folder, const std::function<void(NameView name, FileKind kind)>& take)

@@ -62,6 +62,9 @@ struct FileInfo {
     unsigned mode = 0;       // the permission bits, setuid, setgid and sticky among them
     std::uint32_t owner = 0; // the user and group the file belongs to, where the system has them
     std::uint32_t group = 0;
+    // How many names the file has: always counted for an open file
+    // (describe), else 0 where the system does not say.
+    std::uint64_t links = 0;
     FileId id;
 };
 
@@ -144,6 +147,23 @@ bool sync(const File& file);
 // another process (or opening of the file) holds it, and with another error
 // where the file system or the system has no such locks.
 File markInUse(const File& file);
+// Opens the file `name` in `folder` to read it and perhaps remove it
+// (removeOpenIn), without following a link and without waiting for a
+// writer, where no other process marks it in use: it is marked so itself
+// until it is closed. Fails with EWOULDBLOCK when another process marks
+// it, or (Windows) holds it open to write or remove it; with another error
+// where it cannot be marked or opened (on Windows a file whose removal is
+// pending cannot).
+File openUnusedIn(const Folder& folder, const std::filesystem::path& name);
+// Removes the name `name` from `folder` while it names `file`, opened by
+// openUnusedIn(); fails with ENOENT where it names no file or another one.
+bool removeOpenIn(const Folder& folder, const std::filesystem::path& name, const File& file);
+// Gives `to` the access control list of the file `name` in `folder`, the
+// rights beyond its permission bits (POSIX: its extended attribute
+// system.posix_acl_access), or takes away one that `to` has where that file
+// has none. True where the file system keeps no such lists; nothing to do
+// on Windows, where a new file takes its folder's rights.
+bool copyAccessIn(const Folder& folder, const std::filesystem::path& name, const File& to);
 
 // Whether the existing file `name` in `folder` may be written. It opens the
 // file without creating it and without waiting for a reader, and closes it.
@@ -154,13 +174,21 @@ bool canWriteIn(const Folder& folder, const std::filesystem::path& name);
 // file whose removal is pending from the start, which no other program can
 // open.)
 File createUnnamedIn(const Folder& folder);
+// Whether `name` is one that createUnnamedIn() gives its files where they
+// have a name (Windows: ".unnamed-NNNNNN.tmp"), which a run ended outright
+// by a power cut leaves; never where they have none.
+bool isUnnamedFileName(NameView name);
 // Gives the unnamed file `file` the new name `name` in `folder`; fails with
 // EEXIST when the name is taken.
 bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem::path& name);
+// Who may use a new file until setMode() says otherwise: whoever any new
+// file lets (POSIX: all the umask leaves), or its owner alone.
+enum class NewRights { Usual, OwnerOnly };
 // Creates the new file `name` in `folder` for writing; fails with EEXIST
 // when it exists. Its bytes are written as they are, line ends too. It can
-// be removed while it is open.
-File createNewIn(const Folder& folder, const std::filesystem::path& name);
+// be removed while it is open. (Windows: it takes its folder's rights.)
+File createNewIn(const Folder& folder, const std::filesystem::path& name,
+                 NewRights rights = NewRights::Usual);
 // Renames `from` to `to` in `folder`, replacing a file named `to`.
 //
 // A name that starts with a dot is hidden on POSIX; on Windows a file that

@@ -54,9 +54,21 @@ Memory& store()
     return state;
 }
 
+// Only the root holds anything: a file's names are its entries there.
+std::uint64_t namesOf(const Node& node)
+{
+    const auto& entries = store().root->entries;
+    return static_cast<std::uint64_t>(std::count_if(
+        entries.begin(), entries.end(), [&](const auto& entry) { return entry.second.get() == &node; }));
+}
+
 FileInfo infoOf(const Node& node)
 {
-    return {.kind = node.kind, .length = node.bytes.size(), .mode = node.mode, .id = {device, node.id}};
+    return {.kind = node.kind,
+            .length = node.bytes.size(),
+            .mode = node.mode,
+            .links = node.kind == FileKind::Folder ? 1 : namesOf(node),
+            .id = {device, node.id}};
 }
 
 bool fail(int error)
@@ -234,7 +246,7 @@ bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem
     return true;
 }
 
-File createNewIn(const Folder& folder, const std::filesystem::path& name)
+File createNewIn(const Folder& folder, const std::filesystem::path& name, NewRights)
 {
     const NodePtr& into = folderOf(folder);
     if (const int problem = newNameProblem(into, name))
@@ -375,6 +387,21 @@ File markInUse(const File&)
     return failedFile(ENOTSUP);
 }
 
+File openUnusedIn(const Folder&, const std::filesystem::path&)
+{
+    return failedFile(ENOTSUP); // no marks, as above
+}
+
+bool removeOpenIn(const Folder&, const std::filesystem::path&, const File&)
+{
+    return fail(ENOTSUP); // nothing is open by openUnusedIn()
+}
+
+bool copyAccessIn(const Folder&, const std::filesystem::path&, const File&)
+{
+    return true; // the permission bits are all there is
+}
+
 bool closeFile(std::intptr_t native)
 {
     store().files.erase(native);
@@ -384,6 +411,11 @@ bool closeFile(std::intptr_t native)
 constexpr Calls memoryCalls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};
 
 } // namespace
+
+bool isUnnamedFileName(NameView)
+{
+    return false; // the unnamed files have no names here
+}
 
 std::string failureReason()
 {

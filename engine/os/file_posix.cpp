@@ -15,6 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
+
 #include "engine/os/calls.h"
 
 namespace varnolo::os {
@@ -22,6 +26,7 @@ namespace varnolo::os {
 namespace {
 
 constexpr unsigned newFileMode = 0666; // narrowed by the umask
+constexpr unsigned ownerOnlyMode = 0600;
 
 // One call reads or writes at most 1 GiB, which every system takes.
 constexpr std::size_t callBytes(std::size_t size)
@@ -55,6 +60,7 @@ FileInfo infoOf(const struct stat& status)
     info.mode = status.st_mode & 07777;
     info.owner = status.st_uid;
     info.group = status.st_gid;
+    info.links = static_cast<std::uint64_t>(status.st_nlink);
     info.id = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     return info;
 }
@@ -213,10 +219,10 @@ bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem
     return ::linkat(AT_FDCWD, self.c_str(), fdOf(folder), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-File createNewIn(const Folder& folder, const std::filesystem::path& name)
+File createNewIn(const Folder& folder, const std::filesystem::path& name, NewRights rights)
 {
     return fileOf(::openat(fdOf(folder), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                           newFileMode));
+                           rights == NewRights::OwnerOnly ? ownerOnlyMode : newFileMode));
 }
 
 bool renameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to)
@@ -363,6 +369,74 @@ File markInUse(const File& file)
     return fileOf(::fcntl(fdOf(file), F_DUPFD_CLOEXEC, 0));
 }
 
+// The lock of markInUse(), on this opening alone: it goes when the file is
+// closed.
+File openUnusedIn(const Folder& folder, const std::filesystem::path& name)
+{
+    const int fd =
+        ::openat(fdOf(folder), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return File();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return File();
+    }
+    return fileOf(fd);
+}
+
+// POSIX removes a name, not a file: the name is looked at just before.
+bool removeOpenIn(const Folder& folder, const std::filesystem::path& name, const File& file)
+{
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(fdOf(file), &open) != 0 ||
+        ::fstatat(fdOf(folder), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (open.st_dev != named.st_dev || open.st_ino != named.st_ino) {
+        errno = ENOENT;
+        return false;
+    }
+    return ::unlinkat(fdOf(folder), name.c_str(), 0) == 0;
+}
+
+#ifdef __linux__
+// The ACL that adds to a file's permission bits: its entries for other users
+// and groups, and their mask, which the group's bits show.
+constexpr char accessList[] = "system.posix_acl_access";
+
+bool copyAccessIn(const Folder& folder, const std::filesystem::path& name, const File& to)
+{
+    const int from =
+        ::openat(fdOf(folder), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (from < 0)
+        return false;
+    // Linux keeps no attribute of more than 64 KiB.
+    std::vector<char> list(256);
+    ssize_t size;
+    while ((size = ::fgetxattr(from, accessList, list.data(), list.size())) < 0 && errno == ERANGE &&
+           list.size() < std::size_t{1} << 16)
+        list.resize(list.size() * 2);
+    const int error = errno;
+    ::close(from);
+    if (size >= 0)
+        return ::fsetxattr(fdOf(to), accessList, list.data(), static_cast<std::size_t>(size), 0) == 0 ||
+               errno == ENOTSUP;
+    // Where the file has none, neither has the copy (a folder's default ACL
+    // may have given it one).
+    if (error == ENODATA || error == ENOTSUP)
+        return ::fremovexattr(fdOf(to), accessList) == 0 || errno == ENODATA || errno == ENOTSUP;
+    errno = error;
+    return false;
+}
+#else
+bool copyAccessIn(const Folder&, const std::filesystem::path&, const File&)
+{
+    return true; // lists beyond the permission bits are not read here
+}
+#endif
+
 bool closeFile(std::intptr_t native)
 {
     // Linux releases the descriptor even when close reports an error, so it
@@ -373,6 +447,11 @@ bool closeFile(std::intptr_t native)
 constexpr Calls posixCalls{VARNOLO_OS_CALLS(VARNOLO_OS_OWN_CALL)};
 
 } // namespace
+
+bool isUnnamedFileName(NameView)
+{
+    return false; // the unnamed files have no names here
+}
 
 namespace {
 

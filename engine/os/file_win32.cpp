@@ -2,6 +2,7 @@
 // take names in the ANSI code page); an open file is a C runtime descriptor
 // of a Windows handle. Windows holds no folder open: a folder is kept as its
 // absolute path. Each call that fails notes Windows' own error beside errno.
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
@@ -246,6 +247,21 @@ bool canWriteIn(const Folder& folder, const std::filesystem::path& name)
     return true;
 }
 
+// The names of the unnamed files: a fixed prefix and suffix around six
+// digits.
+constexpr std::wstring_view unnamedPrefix = L".unnamed-";
+constexpr std::wstring_view unnamedSuffix = L".tmp";
+constexpr std::size_t unnamedDigits = 6;
+
+bool isUnnamedName(NameView name)
+{
+    if (name.size() != unnamedPrefix.size() + unnamedDigits + unnamedSuffix.size() ||
+        !name.starts_with(unnamedPrefix) || !name.ends_with(unnamedSuffix))
+        return false;
+    const NameView digits = name.substr(unnamedPrefix.size(), unnamedDigits);
+    return std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
 // A hidden file of a fresh name, marked to go when it is closed: by the
 // program or by the end of the process, however it ends.
 File createUnnamedIn(const Folder& folder)
@@ -253,7 +269,8 @@ File createUnnamedIn(const Folder& folder)
     static std::minstd_rand random(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path path =
-            in(folder, L".unnamed-" + std::to_wstring(100000 + random() % 900000) + L".tmp");
+            in(folder, std::wstring(unnamedPrefix) + std::to_wstring(100000 + random() % 900000) +
+                           std::wstring(unnamedSuffix));
         const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, shareAll,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)
@@ -287,7 +304,7 @@ bool nameUnnamedIn(const File& file, const Folder& folder, const std::filesystem
 
 // Another program may remove the file while it is open, as an interrupt's
 // cleanup does.
-File createNewIn(const Folder& folder, const std::filesystem::path& name)
+File createNewIn(const Folder& folder, const std::filesystem::path& name, NewRights)
 {
     return fileOf(::CreateFileW(in(folder, name).c_str(), GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
                                 startsWithDot(name) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr),
@@ -369,6 +386,7 @@ bool describe(const File& file, FileInfo& info)
         information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FileKind::Folder : FileKind::Regular;
     info.length = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
     info.mode = modeOf(information.dwFileAttributes);
+    info.links = information.nNumberOfLinks;
     info.id = {information.dwVolumeSerialNumber,
                (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
     return true;
@@ -423,15 +441,10 @@ bool sync(const File& file)
     return ::FlushFileBuffers(handleOf(file)) || failed(false);
 }
 
-// The lock is one byte far beyond any report's end, so that it holds no
-// write back, taken through a handle of its own: closing `file` keeps it.
-// Every handle of the program's files shares deletion, so that another run
-// may remove the file once the lock is gone.
-File markInUse(const File& file)
+// The mark of markInUse() on `held`, which is closed where it cannot be
+// had.
+File markedOrClosed(HANDLE held)
 {
-    const HANDLE held = ::ReOpenFile(handleOf(file), GENERIC_READ, shareAll, 0);
-    if (held == INVALID_HANDLE_VALUE)
-        return failed(File());
     OVERLAPPED at{};
     at.Offset = 0xFFFFFFFE;
     at.OffsetHigh = 0x7FFFFFFF;
@@ -446,6 +459,58 @@ File markInUse(const File& file)
         return File();
     }
     return fileOf(held, _O_RDONLY);
+}
+
+// The lock is one byte far beyond any report's end, so that it holds no
+// write back, taken through a handle of its own: closing `file` keeps it.
+// Every handle of the program's files shares deletion, so that another run
+// may remove the file once the lock is gone.
+File markInUse(const File& file)
+{
+    const HANDLE held = ::ReOpenFile(handleOf(file), GENERIC_READ, shareAll, 0);
+    if (held == INVALID_HANDLE_VALUE)
+        return failed(File());
+    return markedOrClosed(held);
+}
+
+// Shared for reading alone: the file cannot be opened so while another
+// process holds it open to write or remove it, and no other can do so while
+// it is open here. It is removed through this handle.
+File openUnusedIn(const Folder& folder, const std::filesystem::path& name)
+{
+    const HANDLE held = ::CreateFileW(in(folder, name).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+        if (::GetLastError() == ERROR_SHARING_VIOLATION) {
+            errno = EWOULDBLOCK;
+            return File();
+        }
+        return failed(File());
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(held, &information)) {
+        errno = failedWith(::GetLastError());
+        ::CloseHandle(held);
+        return File();
+    }
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        ::CloseHandle(held);
+        errno = ELOOP; // a link is not followed
+        return File();
+    }
+    return markedOrClosed(held);
+}
+
+// The file goes once the handle is closed, whatever names it then.
+bool removeOpenIn(const Folder&, const std::filesystem::path&, const File& file)
+{
+    return setPendingRemoval(handleOf(file), true) || failed(false);
+}
+
+// A new file takes its folder's rights.
+bool copyAccessIn(const Folder&, const std::filesystem::path&, const File&)
+{
+    return true;
 }
 
 bool closeFile(std::intptr_t native)
@@ -480,6 +545,11 @@ std::string systemText(DWORD error)
 }
 
 } // namespace
+
+bool isUnnamedFileName(NameView name)
+{
+    return isUnnamedName(name);
+}
 
 // So that messages give the system's reason.
 int errnoOf(unsigned long error)

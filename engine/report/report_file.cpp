@@ -31,6 +31,12 @@ bool writeAll(const os::File& file, std::string_view text)
     return true;
 }
 
+// `mode` with the group's bits narrowed to those that others have too.
+constexpr unsigned groupNarrowedToOthers(unsigned mode)
+{
+    return (mode & ~0070u) | (mode & (mode & 07) << 3);
+}
+
 } // namespace
 
 ReportFile::ReportFile(ReadFiles gameFiles, TempFiles temps)
@@ -59,6 +65,9 @@ std::optional<std::string> ReportFile::open(const fs::path& name)
     shownFolder_ = std::move(target.shownFolder);
     base_ = std::move(target.base);
     earlier_ = target.existing;
+    // Every run clears its folder of what runs killed outright left, before
+    // it holds a file of its own there.
+    removeDeadReports(folder_, gameFiles_);
     if (auto reason = createTemp(temps_))
         return fileProblem("create", role, name, *reason);
     return std::nullopt;
@@ -71,23 +80,20 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
     if (temps == TempFiles::PreferUnnamed)
         temp_ = os::createUnnamedIn(folder_);
     if (!temp_) {
+        // A hidden file that replaces a report is for its owner alone until
+        // it has the earlier one's rights, so that no one else may open it
+        // meanwhile.
+        const os::NewRights rights = earlier_ ? os::NewRights::OwnerOnly : os::NewRights::Usual;
         if (auto reason = createNamedTemp(
-                [this](const fs::path& name) {
-                    temp_ = os::createNewIn(folder_, name);
+                [this, rights](const fs::path& name) {
+                    temp_ = os::createNewIn(folder_, name, rights);
                     return static_cast<bool>(temp_);
                 },
                 true))
             return reason;
     }
-    // A replaced report keeps the owner and group of the earlier one where
-    // the system lets this user give them (as root), else it is this user's
-    // as any new file; then its permissions, never its setuid, setgid or
-    // sticky bits (a change of owner may clear those). A new one has the
-    // owner and permissions of any new file.
     if (earlier_) {
-        os::setOwner(temp_, earlier_->owner, earlier_->group);
-        if (!os::setMode(temp_, earlier_->mode & 0777)) {
-            const std::string reason = lastErrorReason();
+        if (auto reason = takeEarlierRights()) {
             discard();
             return reason;
         }
@@ -95,46 +101,106 @@ std::optional<std::string> ReportFile::createTemp(TempFiles temps)
     return std::nullopt;
 }
 
+// A replaced report keeps the owner and group of the earlier one where the
+// system lets this user give them (as root), else the group alone where
+// this user may give it (one of the user's own groups); else it is this
+// user's as any new file. Then the earlier one's access list, and its
+// permissions, never its setuid, setgid or sticky bits (a change of owner
+// may clear those); all before the report's first byte. Where the group or
+// the access list cannot be kept, the group's bits (which an access list's
+// mask stands in) are narrowed to those that others have, as vim narrows
+// them, so that no group gains access that it did not have. A new report
+// has the owner and permissions of any new file.
+std::optional<std::string> ReportFile::takeEarlierRights()
+{
+    os::FileInfo created;
+    if (!os::setOwner(temp_, earlier_->owner, earlier_->group) && os::describe(temp_, created))
+        os::setOwner(temp_, created.owner, earlier_->group);
+    os::FileInfo now;
+    const bool groupKept = os::describe(temp_, now) && now.group == earlier_->group;
+    const bool accessKept = os::copyAccessIn(folder_, base_, temp_);
+    unsigned mode = earlier_->mode & 0777;
+    if (!groupKept || !accessKept)
+        mode = groupNarrowedToOthers(mode);
+    if (!os::setMode(temp_, mode))
+        return lastErrorReason();
+    return std::nullopt;
+}
+
+// Whether `name` in folder_ still names temp_: Yes, No, or Unknown where the
+// system cannot say.
+ReportFile::Naming ReportFile::naming(const fs::path& name) const
+{
+    os::FileInfo named;
+    os::FileInfo open;
+    if (!os::describeIn(folder_, name, named))
+        return errno == ENOENT ? Naming::No : Naming::Unknown;
+    if (!os::describe(temp_, open))
+        return Naming::Unknown;
+    return named.id == open.id ? Naming::Yes : Naming::No;
+}
+
 // Gives the report a fresh hidden name through `create`, which an interrupt
 // then removes, and marks it in use for as long as the report is not in
-// place, so that another run can tell it from one that a run killed outright
-// left. `create` makes a new file (`newFile`), else names the unnamed one.
-// Returns why none could be had.
+// place, so that another run's sweep (unfinished_reports.h) can tell it
+// from one that a run killed outright left. `create` makes a new file
+// (`newFile`), else names the unnamed one. Returns why none could be had.
 std::optional<std::string> ReportFile::createNamedTemp(const std::function<bool(const fs::path&)>& create,
                                                        bool newFile)
 {
-    removeDeadReports(folder_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = hiddenReportName();
-        bool created = false;
+        bool named = false;
+        std::optional<std::string> failure; // else the name was taken, by a file or a sweep
         os::holdingInterrupts([&] {
-            created = create(candidate);
-            if (!created)
-                return;
-            os::File inUse = os::markInUse(temp_);
-            if (!inUse && errno == EWOULDBLOCK) {
-                // Another run took it for a dead run's file before it was
-                // marked, and removes it: the report takes another name. A
-                // new file is closed first, which Windows needs to remove it.
-                if (newFile)
-                    temp_.close();
-                os::removeIn(folder_, candidate);
-                created = false;
-                errno = EEXIST;
+            // The unnamed file is marked before it has the name, where the
+            // system can mark it so (Windows cannot while its removal is
+            // pending, but lets no other run open it while it is written);
+            // a new file once it has one.
+            os::File inUse = newFile ? os::File() : os::markInUse(temp_);
+            if (!create(candidate)) {
+                if (errno != EEXIST)
+                    failure = lastErrorReason();
                 return;
             }
-            // Where there are no such marks, no run can tell, and none
-            // removes the file.
+            if (!inUse) {
+                inUse = os::markInUse(temp_);
+                if (!inUse && errno == EWOULDBLOCK && newFile) {
+                    // Another run's sweep took the new file for a dead run's
+                    // before it was marked, and removes it.
+                    giveUpNewFile(candidate);
+                    return;
+                }
+                // Where there are no such marks, no run can tell, and none
+                // removes the file.
+            }
+            // A sweep may have removed the new file before it was marked.
+            if (naming(candidate) == Naming::No) {
+                if (newFile)
+                    temp_.close();
+                return;
+            }
             inUse_ = std::move(inUse);
             tempName_ = candidate;
             os::setUnfinishedFile(folder_, candidate);
+            named = true;
         });
-        if (created)
+        if (named)
             return std::nullopt;
-        if (errno != EEXIST)
-            return lastErrorReason();
+        if (failure)
+            return failure;
     }
     return "every hidden name tried for the unfinished report in its folder was taken";
+}
+
+// Closes the new file temp_ and removes it by `name` while that still names
+// it. It is closed first, which Windows needs to remove it.
+void ReportFile::giveUpNewFile(const fs::path& name)
+{
+    const bool ours = naming(name) == Naming::Yes;
+    temp_.close();
+    if (ours)
+        os::removeIn(folder_, name);
 }
 
 void ReportFile::openStream(const os::File& stream, fs::path name)

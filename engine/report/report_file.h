@@ -4,8 +4,8 @@
 // beside its own, unfinished_reports.h) and put in place only when
 // complete, so that a failed or interrupted run leaves no partial report and
 // keeps an earlier file of that name as it was. A hidden file is marked in
-// use while it is written: a run that makes one removes those in its folder
-// that runs killed outright left.
+// use while it is written, so that the sweep of every run, which removes
+// from its folder what runs killed outright left, leaves it alone.
 //
 // The report's folder is opened once, when its name is accepted: every
 // later step happens in that folder, whatever is renamed or swapped on the
@@ -74,9 +74,14 @@ public:
     std::string discard();
 
 private:
+    enum class Naming { Yes, No, Unknown };
+
     std::optional<std::string> createTemp(TempFiles temps);
+    std::optional<std::string> takeEarlierRights();
     std::optional<std::string>
     createNamedTemp(const std::function<bool(const std::filesystem::path&)>& create, bool newFile);
+    Naming naming(const std::filesystem::path& name) const;
+    void giveUpNewFile(const std::filesystem::path& name);
     void copyUnnamed();
     void syncTemp();
     void syncFolder();

@@ -29,7 +29,7 @@ char* putDigits(char* at, std::uint64_t value)
 
 void appendHeader(std::string& out, std::string_view levelFile, std::string_view scoreFile)
 {
-    out.append("File names:  ").append(levelFile).append("  &  ").append(scoreFile);
+    out.append(headerStart).append(levelFile).append("  &  ").append(scoreFile);
     out.append(lineEnd).append(lineEnd);
 }
 

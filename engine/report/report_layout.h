@@ -24,6 +24,9 @@ inline constexpr std::string_view lineEnd = "\r\n";
 // The most digits a level number can have.
 inline constexpr std::size_t maxDigits = std::numeric_limits<std::uint64_t>::digits10 + 1;
 
+// The bytes every report begins with.
+inline constexpr std::string_view headerStart = "File names:  ";
+
 // "File names:  LEVELS.LVL  &  LEVELS.GHS", then an empty line.
 void appendHeader(std::string& out, std::string_view levelFile, std::string_view scoreFile);
 

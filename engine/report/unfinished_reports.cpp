@@ -1,11 +1,13 @@
 #include "engine/report/unfinished_reports.h"
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/os/names.h"
+#include "engine/report/report_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -16,6 +18,22 @@ namespace {
 constexpr std::string_view prefix = ".varnolo-";
 constexpr std::string_view suffix = ".part";
 constexpr std::size_t digits = 6;
+
+// Whether the open `file`, of `length` bytes, holds nothing but the start
+// of a report: nothing at all, or as much of a report's first bytes as it
+// has. What a user keeps under such a name holds something else.
+bool holdsAReportsStart(const os::File& file, std::uint64_t length)
+{
+    std::array<char, headerStart.size()> start;
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, start.size()));
+    for (std::size_t got = 0; got < wanted;) {
+        const long read = os::readSomeAt(file, start.data() + got, wanted - got, got);
+        if (read <= 0)
+            return false;
+        got += static_cast<std::size_t>(read);
+    }
+    return std::string_view(start.data(), wanted) == headerStart.substr(0, wanted);
+}
 
 } // namespace
 
@@ -34,26 +52,23 @@ bool isHiddenReportName(std::string_view name)
     return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void removeDeadReports(const os::Folder& folder)
+void removeDeadReports(const os::Folder& folder, const ReadFiles& gameFiles)
 {
     std::vector<fs::path> found;
     os::listIn(folder, [&](os::NameView name, os::FileKind kind) {
-        if (kind == os::FileKind::Regular && isHiddenReportName(os::nameBytes(name)))
+        if (kind == os::FileKind::Regular &&
+            (isHiddenReportName(os::nameBytes(name)) || os::isUnnamedFileName(name)))
             found.emplace_back(name);
     });
     for (const fs::path& name : found) {
-        const os::File file = os::openForReadingIn(folder, name);
-        os::FileInfo opened;
-        if (!file || !os::describe(file, opened) || opened.kind != os::FileKind::Regular)
-            continue;
-        const os::File held = os::markInUse(file);
-        if (!held)
-            continue;
-        // The mark held here: the file's run has ended, or has put it in
-        // place under another name. It goes only if it still has this one.
-        os::FileInfo named;
-        if (os::describeIn(folder, name, named) && named.id == opened.id)
-            os::removeIn(folder, name);
+        // Marked in use here, the file is no live run's: that run has ended,
+        // or has put its report in place under another name. A game file or
+        // a user's file is known by what it is and what it holds.
+        const os::File file = os::openUnusedIn(folder, name);
+        os::FileInfo info;
+        if (file && os::describe(file, info) && info.kind == os::FileKind::Regular && info.links == 1 &&
+            !gameFiles.holds(info) && holdsAReportsStart(file, info.length))
+            os::removeOpenIn(folder, name, file);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <regex>
 #include <utility>
+#include <vector>
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -457,6 +459,27 @@ INSTANTIATE_TEST_SUITE_P(
 #endif
         ));
 
+// A level file under a name like that of a dead run's unfinished report is
+// read, and stays as it was: the run's sweep of such files leaves a game
+// file alone, as it leaves a user's notes under another such name.
+TEST(ReportCommandLine, LeavesAGameFileUnderAHiddenReportsName)
+{
+    TempDir dir;
+    writeGame(dir);
+    const std::string level = dir.read("LEVELS.LVL");
+    dir.write(".varnolo-123456.part", level);
+    dir.write(".varnolo-222222.part", "notes\n");
+    dir.write("r.txt", "OLD\n");
+    const Result result = runProgram(dir, {"-o", "r.txt", ".varnolo-123456.part"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(dir.read(".varnolo-123456.part") == level) << "the level file is not as it was";
+    EXPECT_EQ(dir.read(".varnolo-222222.part"), "notes\n");
+    EXPECT_TRUE(
+        dir.read("r.txt").starts_with("File names:  .varnolo-123456.part  &  .varnolo-123456.part.GHS\r\n"))
+        << dir.read("r.txt");
+}
+
 #ifndef _WIN32 // a POSIX shell, /dev/full
 // A name that is not UTF-8 reaches the engine, the report's name and its
 // header byte for byte. QProcess cannot pass such an argument: the shell does.
@@ -618,6 +641,79 @@ TEST_P(ReportCommandLineCleanup, InterruptLeavesTheFolderAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportCommandLineCleanup, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+
+// Every run clears its folder of the unfinished reports that runs killed
+// outright left, also where it may have only the descriptors it needs
+// itself: at the fewest with which varnolo-report writes its report, such
+// a file is gone. (The run replaces a report, and so holds two files of its
+// own at its end.)
+TEST(ReportCommandLine, ClearsDeadRunsFilesWithTheDescriptorsItNeeds)
+{
+    for (rlim_t limit = 4; limit <= 64; ++limit) {
+        TempDir dir;
+        writeGame(dir);
+        dir.write("report.txt", "earlier report");
+        dir.write(".varnolo-123456.part", ""); // a run killed before it wrote
+        const auto [status, errors] = finish(startProgram(dir, {"-o", "report.txt", "LEVELS.LVL"}, [limit] {
+            const rlimit descriptors{limit, limit};
+            ::setrlimit(RLIMIT_NOFILE, &descriptors);
+        }));
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            continue;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(dir.names(),
+                  (std::vector<std::string>{"ALONE.LVL", "LEVELS.GHS", "LEVELS.LVL", "report.txt"}))
+            << "with " << limit << " descriptors";
+        return;
+    }
+    FAIL() << "varnolo-report wrote no report with up to 64 descriptors";
+}
+
+// Twelve runs at once in one folder, each replacing a report of its own,
+// round after round, half of them where files without a name are refused
+// (a hidden name of their own, then; where seccomp filters are refused,
+// none): each run's sweep of dead runs' files meets the other runs'
+// unfinished reports at every step, and leaves them alone. Every run writes
+// its whole report, and nothing else is left.
+TEST(ReportCommandLine, RunsAtOnceInOneFolderAllSucceed)
+{
+    const bool refusals = testing::refuseCalls({});
+    constexpr int runs = 12;
+    constexpr int rounds = 600;
+    TempDir dir;
+    dir.write("LEVELS.LVL", testing::levelFile({{"One", "X", 2}, {"Two", "X", 2}}));
+    dir.write("LEVELS.GHS", testing::scoreFile({{1, 2, "AB"}, {3, 4, "CD"}}));
+    std::vector<std::string> expected{"LEVELS.GHS", "LEVELS.LVL"};
+    for (int run = 0; run < runs; ++run)
+        expected.push_back("r" + std::to_string(run) + ".txt");
+    std::sort(expected.begin(), expected.end());
+    int failed = 0;
+    for (int round = 0; round < rounds && failed == 0; ++round) {
+        std::vector<Started> started;
+        for (int run = 0; run < runs; ++run)
+            started.push_back(
+                startProgram(dir, {"-o", "r" + std::to_string(run) + ".txt", "LEVELS.LVL"}, [run, refusals] {
+                    if (refusals && run % 2 == 1 &&
+                        !testing::refuseCalls(testing::refusedUnnamedFiles(EOPNOTSUPP)))
+                        ::_exit(125);
+                }));
+        for (int run = 0; run < runs; ++run) {
+            const auto [status, errors] = finish(started[static_cast<std::size_t>(run)]);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !errors.empty()) {
+                ++failed;
+                ADD_FAILURE() << "round " << round << ", run " << run << ": status " << status << " "
+                              << errors;
+            }
+        }
+    }
+    for (int run = 0; run < runs; ++run) {
+        const std::string report = dir.read("r" + std::to_string(run) + ".txt");
+        EXPECT_TRUE(report.starts_with("File names:  LEVELS.LVL  &  LEVELS.GHS\r\n") &&
+                    report.find("Number of levels: 2 of 2.") != std::string::npos)
+            << report;
+    }
+    EXPECT_EQ(dir.names(), expected);
+}
 
 class OpenFileByItsNumber : public ::testing::TestWithParam<const char*> {};
 

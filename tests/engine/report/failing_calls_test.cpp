@@ -3,7 +3,7 @@
 // fails, the game files keep their bytes, and the run either writes the
 // whole, right report and ends with status 0, or ends with status 1 and a
 // one-line message, the earlier report as it was; nothing else is left in
-// the folder.
+// the folder but, at most, what a dead run left there.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -63,6 +63,9 @@ const std::map<std::string, std::vector<int>> errorsOf = {
     {"startWriteback", {EIO, ENOSPC, ESPIPE, ENOSYS}},
     {"sync", {EIO, ENOSPC, EINVAL}},
     {"markInUse", {EWOULDBLOCK, ENOLCK}},
+    {"openUnusedIn", {EWOULDBLOCK, EACCES, ENOLCK}},
+    {"removeOpenIn", {ENOENT, EACCES, EPERM, EBUSY}},
+    {"copyAccessIn", {EACCES, EIO, EPERM}},
     {"closeFile", {EIO, ENOSPC}},
 };
 
@@ -121,6 +124,10 @@ struct Outcome {
 
 const std::string earlierReport = "earlier report\r\n";
 
+// What a run killed outright before it wrote leaves, which every run's
+// sweep meets: it goes with a run that can remove it, and may stay.
+const std::string deadRunsFile = ".varnolo-123456.part";
+
 constexpr std::size_t levelCount = 2 * ReportRun::scoresPerRead + 1;
 
 class EveryCallFailed : public ::testing::TestWithParam<CommitCase> {
@@ -149,6 +156,7 @@ protected:
         const Commit commit = GetParam().commit;
         std::error_code ignored;
         fs::remove(dir / "report.txt", ignored);
+        dir.write(deadRunsFile, "");
         if (replaces(commit))
             dir.write("report.txt", earlierReport);
         fs::remove(out / "stdout", ignored);
@@ -158,7 +166,7 @@ protected:
         if (commit == Commit::StandardOutput) {
             os::Folder folder;
             EXPECT_TRUE(os::systemCalls().openFolder(nullptr, out.path(), folder));
-            stream = os::systemCalls().createNewIn(folder, "stdout");
+            stream = os::systemCalls().createNewIn(folder, "stdout", os::NewRights::Usual);
             EXPECT_TRUE(stream);
             desktop.stream = &stream;
         }
@@ -182,6 +190,14 @@ protected:
         }
         outcome.messages.insert(outcome.messages.end(), desktop.errors.begin(), desktop.errors.end());
         return outcome;
+    }
+
+    // The names in the folder but the dead run's file.
+    std::vector<std::string> namesLeft() const
+    {
+        std::vector<std::string> names = dir.names();
+        std::erase(names, deadRunsFile);
+        return names;
     }
 
     // The report the run wrote, if any.
@@ -211,6 +227,8 @@ TEST_P(EveryCallFailed, LosesNothing)
         ASSERT_TRUE(outcome.messages.empty()) << outcome.messages[0];
         made = counted.made();
         expected = report().value_or("");
+        EXPECT_EQ(fs::exists(dir / deadRunsFile), GetParam().commit == Commit::StandardOutput)
+            << "the dead run's file is not swept";
         const std::string count = std::to_string(levelCount);
         ASSERT_TRUE(expected.ends_with("Number of levels: " + count + " of " + count +
                                        ".  Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n"))
@@ -241,7 +259,7 @@ TEST_P(EveryCallFailed, LosesNothing)
             if (outcome.status == 0) {
                 EXPECT_TRUE(outcome.messages.empty()) << outcome.messages[0];
                 EXPECT_TRUE(written == expected) << "the report is not the whole, right one";
-                EXPECT_EQ(dir.names(), kept);
+                EXPECT_EQ(namesLeft(), kept);
             } else {
                 EXPECT_EQ(outcome.status, 1);
                 ASSERT_EQ(outcome.messages.size(), 1u);
@@ -251,9 +269,9 @@ TEST_P(EveryCallFailed, LosesNothing)
                     EXPECT_EQ(written,
                               replaces(GetParam().commit) ? std::optional(earlierReport) : std::nullopt);
                     const std::vector<std::string> left{"LEVELS.GHS", "LEVELS.LVL"};
-                    EXPECT_EQ(dir.names(), replaces(GetParam().commit) ? kept : left);
+                    EXPECT_EQ(namesLeft(), replaces(GetParam().commit) ? kept : left);
                 } else {
-                    EXPECT_EQ(dir.names(), kept);
+                    EXPECT_EQ(namesLeft(), kept);
                 }
             }
         }

@@ -16,12 +16,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "engine/os/interrupt.h"
+#include "engine/report/report_layout.h"
 #include "run_fixture.h"
 #include "support/failing_calls.h"
+#include "support/game_records.h"
 #include "support/process_files.h"
 #include "support/wait_until.h"
 #ifdef _WIN32
@@ -290,6 +295,12 @@ INSTANTIATE_TEST_SUITE_P(
 // run in that folder removes it, and never the unfinished report of a run
 // that is still writing.
 
+// What the run of the report `name` writes: a report's start.
+std::string writtenBy(const std::string& name)
+{
+    return std::string(headerStart) + "written by " + name;
+}
+
 // A run in a child that has its unfinished report open under a hidden name,
 // and writes it to `name` when told to.
 class UnfinishedRun {
@@ -307,7 +318,7 @@ public:
             ReportFile report({}, TempFiles::Named);
             if (report.open((dir / name).string()))
                 ::_exit(50);
-            report.write("written by " + name);
+            report.write(writtenBy(name));
             char byte = 0;
             if (::write(ready[1], "o", 1) != 1 || ::read(go[0], &byte, 1) != 1)
                 ::_exit(51);
@@ -393,7 +404,7 @@ TEST_F(RunFixture, RemovesTheUnfinishedReportsOfDeadRunsOnly)
 
     const int status = live.finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "live run status " << status;
-    EXPECT_EQ(dir.read("live.txt"), "written by live.txt");
+    EXPECT_EQ(dir.read("live.txt"), writtenBy("live.txt"));
     expected.erase(std::find(expected.begin(), expected.end(), liveFile[0]));
     expected.push_back("live.txt");
     std::sort(expected.begin(), expected.end());
@@ -463,16 +474,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterruptWhileCreating,
 // Windows has no fork: the test program itself, started again with
 // VARNOLO_INTERRUPTED_CHILD naming a folder, is the child. Instead of
 // running its tests it writes a long report there, kept under a hidden
-// name, until it is interrupted.
+// name (or, with VARNOLO_INTERRUPTED_CHILD_UNNAMED, as an unnamed file),
+// until it is interrupted.
 const bool interruptedChild = [] {
     const wchar_t* folder = ::_wgetenv(L"VARNOLO_INTERRUPTED_CHILD");
     if (!folder)
         return false;
     os::installInterruptCleanup();
     os::takeInterruptsHere();
-    ReportFile report({}, TempFiles::Named);
+    ReportFile report({}, ::_wgetenv(L"VARNOLO_INTERRUPTED_CHILD_UNNAMED") ? TempFiles::PreferUnnamed
+                                                                           : TempFiles::Named);
     if (report.open(fs::path(folder) / "report.txt"))
         ::ExitProcess(22);
+    report.write(headerStart);
     const std::string block(1 << 16, 'x');
     for (int n = 0; n < 1 << 14; ++n)
         report.write(block);
@@ -513,13 +527,15 @@ TEST(InterruptedNamedReport, CtrlCLeavesTheFolderAsItWas)
 // outright (TerminateProcess), which leaves its hidden file.
 class WindowsChild {
 public:
-    explicit WindowsChild(const fs::path& folder)
+    WindowsChild(const fs::path& folder, TempFiles temps)
     {
         wchar_t self[MAX_PATH];
         if (::GetModuleFileNameW(nullptr, self, MAX_PATH) == 0)
             return;
         std::wstring command = L"\"" + std::wstring(self) + L"\"";
         ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", folder.c_str());
+        ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD_UNNAMED",
+                                  temps == TempFiles::PreferUnnamed ? L"1" : nullptr);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION child{};
@@ -529,7 +545,11 @@ public:
             process_ = child.hProcess;
         }
         ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD", nullptr);
+        ::SetEnvironmentVariableW(L"VARNOLO_INTERRUPTED_CHILD_UNNAMED", nullptr);
     }
+    WindowsChild(WindowsChild&& other) noexcept
+        : process_(std::exchange(other.process_, nullptr))
+    {}
     ~WindowsChild() { kill(); }
     explicit operator bool() const { return process_ != nullptr; }
     void kill()
@@ -547,22 +567,38 @@ private:
 };
 
 // A run removes the hidden files that runs ended outright left in its
-// folder, and not the one of a run still writing, which holds it marked in
-// use.
+// folder, and not those of runs still writing: the hidden one, which its
+// run holds marked in use, nor the unnamed one, whose removal is pending.
 TEST(UnfinishedReports, OfDeadRunsGoAndOfLiveRunsStay)
 {
     TempDir dir;
     dir.write(".varnolo-123456.part", ""); // a run ended outright before it wrote
+    dir.write(".unnamed-123456.tmp", "");  // the same, where the power failed
     dir.write(".varnolo-12345.part", "");  // not a name of the program's
     const auto start = dir.names();
-    WindowsChild live(dir.path());
-    ASSERT_TRUE(live);
+    std::vector<std::string> liveFiles;
+    std::vector<WindowsChild> live;
+    live.reserve(2);
+    for (const TempFiles temps : {TempFiles::Named, TempFiles::PreferUnnamed}) {
+        // The names that were not there before, the dead runs' files aside.
+        const auto before = dir.names();
+        std::vector<std::string> added;
+        live.emplace_back(dir.path(), temps);
+        ASSERT_TRUE(live.back());
+        ASSERT_TRUE(testing::waitUntil(
+            [&] {
+                const auto now = dir.names();
+                added.clear();
+                std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                                    std::back_inserter(added));
+                return !added.empty();
+            },
+            std::chrono::seconds(60)))
+            << "no report was being written";
+        liveFiles.insert(liveFiles.end(), added.begin(), added.end());
+    }
+    ASSERT_EQ(liveFiles.size(), 2u);
     ASSERT_TRUE(testing::awaitHiddenData(dir.path(), 60)) << "no report was being written";
-    std::vector<std::string> liveFile;
-    const auto withLive = dir.names();
-    std::set_difference(withLive.begin(), withLive.end(), start.begin(), start.end(),
-                        std::back_inserter(liveFile));
-    ASSERT_EQ(liveFile.size(), 1u);
 
     {
         ReportFile report({}, TempFiles::Named);
@@ -570,11 +606,11 @@ TEST(UnfinishedReports, OfDeadRunsGoAndOfLiveRunsStay)
         report.write("other");
         report.commit();
     }
-    std::vector<std::string> expected{".varnolo-12345.part", liveFile[0], "other.txt"};
+    std::vector<std::string> expected{".varnolo-12345.part", liveFiles[0], liveFiles[1], "other.txt"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(dir.names(), expected);
 
-    live.kill();
+    live.clear();
     {
         ReportFile report({}, TempFiles::Named);
         ASSERT_EQ(report.open(dir / "later.txt"), std::nullopt);
@@ -583,6 +619,166 @@ TEST(UnfinishedReports, OfDeadRunsGoAndOfLiveRunsStay)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{".varnolo-12345.part", "later.txt", "other.txt"}));
 }
 #endif
+
+// What a run's sweep of dead runs' files removes: only a file of a hidden
+// name that is provably a dead run's, whether the run writes a new report
+// or replaces one, and whether its own is unnamed or hidden. A game file,
+// a user's file and a live run's file stay, whatever their names.
+
+// A level file that begins as a report begins, as any file may.
+std::string levelFileLikeAReport()
+{
+    std::string level = testing::levelFile({{"One", "a", 2}, {"Two", "a", 2}, {"Three", "a", 2}});
+    return level.replace(0, headerStart.size(), headerStart);
+}
+
+struct SweepCase {
+    const char* name;
+    // Makes the file `hidden` (and what it needs) in the folder; returns
+    // the files held open while the run runs.
+    std::function<std::vector<os::File>(const TempDir& dir, const fs::path& hidden)> prepare;
+    bool removed;
+    std::string levelFile = "LEVELS.LVL";
+    fs::path hidden = ".varnolo-123456.part";
+};
+
+std::function<std::vector<os::File>(const TempDir&, const fs::path&)> holding(std::string bytes)
+{
+    return [bytes](const TempDir& dir, const fs::path& hidden) {
+        dir.write(hidden, bytes);
+        return std::vector<os::File>();
+    };
+}
+
+class DeadRunsFiles : public RunFixture,
+                      public ::testing::WithParamInterface<std::tuple<SweepCase, bool, TempFiles>> {};
+
+TEST_P(DeadRunsFiles, GoAndNoOtherFileDoes)
+{
+    const auto& [c, replacing, temps] = GetParam();
+    std::vector<os::File> held = c.prepare(dir, c.hidden);
+    std::error_code ignored;
+    const auto hiddenBytes = [&] {
+        return fs::is_regular_file(fs::symlink_status(dir / c.hidden, ignored)) ? dir.read(c.hidden) : "";
+    };
+    const std::string before = hiddenBytes();
+    if (replacing)
+        dir.write("report.txt", "earlier report");
+    std::vector<std::string> expected = dir.names();
+    if (c.removed)
+        std::erase(expected, c.hidden.string());
+    if (!replacing)
+        expected.push_back("report.txt");
+    std::sort(expected.begin(), expected.end());
+    {
+        testing::FailingCalls calls;
+        if (temps == TempFiles::Named)
+            calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+        EXPECT_EQ(outcome(run(c.levelFile)), "status 0");
+    }
+    held.clear(); // on Windows a file whose removal is pending goes only now
+    EXPECT_EQ(dir.names(), expected);
+    if (!c.removed) {
+        EXPECT_EQ(hiddenBytes(), before);
+    }
+    EXPECT_TRUE(dir.read("report.txt").ends_with("Printing Date & Time: 1/2/2004 3:04:05 PM.\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeadRunsFiles,
+                         ::testing::Combine(
+                             ::testing::Values(SweepCase{"EmptyAsARunLeavesItBeforeItWrites", holding(""),
+                                                         true},
+                                               SweepCase{"TheStartOfAReport",
+                                                         holding("File names:  LEVELS.LVL  &  "
+                                                                 "LEVELS.GHS\r\n\r\n    1 One"),
+                                                         true},
+                                               SweepCase{"TheFirstBytesOfAReport", holding("File na"), true},
+                                               SweepCase{"AUsersNotes", holding("notes\n"), false},
+                                               SweepCase{"AlmostAReportsStart",
+                                                         holding("File names: LEVELS.LVL"), false},
+                                               // The level file being read: by its identity, though it has
+                                               // one name and begins as a report does.
+                                               SweepCase{"TheLevelFileBeingRead",
+                                                         holding(levelFileLikeAReport()), false,
+                                                         ".varnolo-123456.part"},
+                                               // Another name of a game file.
+                                               SweepCase{"AnotherNameOfTheLevelFile",
+                                                         [](const TempDir& dir, const fs::path& hidden) {
+                                                             dir.write("GAME.LVL", levelFileLikeAReport());
+                                                             fs::create_hard_link(dir / "GAME.LVL",
+                                                                                  dir / hidden);
+                                                             return std::vector<os::File>();
+                                                         },
+                                                         false, "GAME.LVL"},
+                                               SweepCase{"AnotherNameOfTheScoreFile",
+                                                         [](const TempDir& dir, const fs::path& hidden) {
+                                                             fs::create_hard_link(dir / "LEVELS.GHS",
+                                                                                  dir / hidden);
+                                                             return std::vector<os::File>();
+                                                         },
+                                                         false},
+                                               // A file of two names is no run's, whatever it holds.
+                                               SweepCase{"AUsersEmptyFileOfTwoNames",
+                                                         [](const TempDir& dir, const fs::path& hidden) {
+                                                             dir.write(hidden, "");
+                                                             fs::create_hard_link(dir / hidden,
+                                                                                  dir / "kept.txt");
+                                                             return std::vector<os::File>();
+                                                         },
+                                                         false},
+                                               // A live run's, which it marks in use.
+                                               SweepCase{"MarkedInUse",
+                                                         [](const TempDir& dir, const fs::path& hidden) {
+                                                             dir.write(hidden, "");
+                                                             os::Folder folder;
+                                                             EXPECT_TRUE(folder.open(dir.path()));
+                                                             std::vector<os::File> held;
+                                                             held.push_back(
+                                                                 os::openForReadingIn(folder, hidden));
+                                                             held.push_back(os::markInUse(held.front()));
+                                                             EXPECT_TRUE(held.back());
+                                                             return held;
+                                                         },
+                                                         false},
+                                               SweepCase{"AFolder",
+                                                         [](const TempDir& dir, const fs::path& hidden) {
+                                                             fs::create_directory(dir / hidden);
+                                                             return std::vector<os::File>();
+                                                         },
+                                                         false}
+#ifdef _WIN32
+                                               ,
+                                               // The hidden files that Windows' unnamed files are, which a
+                                               // power cut leaves.
+                                               SweepCase{"EmptyUnnamedFile", holding(""), true, "LEVELS.LVL",
+                                                         ".unnamed-123456.tmp"},
+                                               SweepCase{"UnnamedFileWithAReportsStart",
+                                                         holding("File names:  LEVELS.LVL"), true,
+                                                         "LEVELS.LVL", ".unnamed-123456.tmp"},
+                                               SweepCase{"AUsersNotesAsAnUnnamedFile", holding("notes\n"),
+                                                         false, "LEVELS.LVL", ".unnamed-123456.tmp"}
+#else
+            ,
+            // A link, even to an empty file.
+            SweepCase{"ALinkToAnEmptyFile",
+                      [](const TempDir& dir, const fs::path& hidden) {
+                          dir.write("empty.txt", "");
+                          fs::create_symlink("empty.txt", dir / hidden);
+                          return std::vector<os::File>();
+                      },
+                      false},
+            // Unnamed files have no names here: that of Windows' is no name
+            // of the program's.
+            SweepCase{"EmptyUnderWindowsUnnamedName", holding(""), false, "LEVELS.LVL", ".unnamed-123456.tmp"}
+#endif
+                                               ),
+                             ::testing::Bool(),
+                             ::testing::Values(TempFiles::PreferUnnamed, TempFiles::Named)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Replacing" : "New") +
+                                    ::testing::PrintToString(std::get<2>(info.param));
+                         });
 
 } // namespace
 } // namespace varnolo

@@ -65,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                                          // A file system that cannot sync its files.
                                          RefusedWay{"NoSyncOfFiles", "sync", EINVAL},
                                          // A folder that may be written but not read.
-                                         RefusedWay{"NoSyncOfTheFolder", "syncFolder", EACCES}),
+                                         RefusedWay{"NoSyncOfTheFolder", "syncFolder", EACCES},
+                                         // A file system without locks (NFS without its lock service).
+                                         RefusedWay{"NoMarksInUse", "markInUse", ENOLCK},
+                                         RefusedWay{"NoMarksInUseToSweep", "openUnusedIn", ENOLCK},
+                                         // A file system without access lists.
+                                         RefusedWay{"NoAccessLists", "copyAccessIn", EOPNOTSUPP}),
                        ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Replacing" : "New");
@@ -270,8 +275,13 @@ TEST_P(RefusedCalls, LeaveAnotherWayToTheReport)
 {
     const auto& refusal = std::get<0>(GetParam());
     const bool replacing = std::get<1>(GetParam());
-    if (replacing)
+    // A replaced report keeps its permissions, those of a group that others
+    // do not have among them.
+    constexpr fs::perms rw_r_____ = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    if (replacing) {
         dir.write("report.txt", "earlier report");
+        fs::permissions(dir / "report.txt", rw_r_____);
+    }
     const std::string result = runInChild([&] {
         if (!testing::refuseCalls(refusal.refused))
             ::_exit(30);
@@ -279,6 +289,9 @@ TEST_P(RefusedCalls, LeaveAnotherWayToTheReport)
     EXPECT_EQ(result, "status 0");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
     EXPECT_TRUE(isTheFullReport(dir.read("report.txt"))) << dir.read("report.txt");
+    if (replacing) {
+        EXPECT_EQ(fs::status(dir / "report.txt").permissions(), rw_r_____);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,7 +300,14 @@ INSTANTIATE_TEST_SUITE_P(
                            // As for a user without the right to link by descriptor.
                            RefusalCase{"NoLinkByDescriptor", {{SYS_linkat, 4, AT_EMPTY_PATH, ENOENT}}},
                            // As without /proc, where the link by descriptor is the one way.
-                           RefusalCase{"NoProc", {{SYS_linkat, 4, AT_SYMLINK_FOLLOW, ENOENT}}}),
+                           RefusalCase{"NoProc", {{SYS_linkat, 4, AT_SYMLINK_FOLLOW, ENOENT}}},
+                           // A file system without extended attributes, and so without access lists.
+                           RefusalCase{"NoExtendedAttributes",
+                                       {{SYS_fgetxattr, -1, 0, EOPNOTSUPP},
+                                        {SYS_fsetxattr, -1, 0, EOPNOTSUPP},
+                                        {SYS_fremovexattr, -1, 0, EOPNOTSUPP}}},
+                           // One without locks.
+                           RefusalCase{"NoLocks", {{SYS_flock, -1, 0, ENOLCK}}}),
                        ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Replacing" : "New");

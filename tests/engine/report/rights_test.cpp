@@ -10,13 +10,18 @@
 
 #ifdef __linux__
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <regex>
+#include <set>
 
+#include "engine/os/calls.h"
 #include "run_fixture.h"
 #include "support/failing_calls.h"
 #include "support/refused_calls.h"
@@ -36,14 +41,60 @@ struct ModeCase {
     TempFiles temps;
 };
 
+// The permissions of each file the report is written to, as a file that has
+// a name was created and as its first byte was written: the system's calls,
+// watched for the life of the object.
+class WatchedRights {
+public:
+    WatchedRights()
+    {
+        seen = this;
+        watching = os::systemCalls();
+        watching.createNewIn = [](const os::Folder& folder, const fs::path& name, os::NewRights rights) {
+            os::File file = os::systemCalls().createNewIn(folder, name, rights);
+            if (file)
+                seen->created.push_back(modeOf(file));
+            return file;
+        };
+        watching.writeSome = [](const os::File& file, const void* data, std::size_t size) {
+            if (seen->written.insert(file.native()).second)
+                seen->firstWrite.push_back(modeOf(file));
+            return os::systemCalls().writeSome(file, data, size);
+        };
+        os::useCalls(watching);
+    }
+    ~WatchedRights()
+    {
+        os::useCalls(os::systemCalls());
+        seen = nullptr;
+    }
+
+    std::vector<fs::perms> created;
+    std::vector<fs::perms> firstWrite;
+
+private:
+    static fs::perms modeOf(const os::File& file)
+    {
+        os::FileInfo info;
+        os::systemCalls().describe(file, info);
+        return static_cast<fs::perms>(info.mode);
+    }
+
+    static inline WatchedRights* seen = nullptr;
+    os::Calls watching{};
+    std::set<std::intptr_t> written;
+};
+
 class ReportMode : public ::testing::TestWithParam<ModeCase> {};
 
 // A replaced report has the earlier one's permissions from its first byte,
 // so that a report meant to be private never is readable by others; never
 // its setuid, setgid or sticky bits. A new one has the mode of a new file.
+// A hidden file has no rights beyond those from its creation on.
 TEST_P(ReportMode, IsTheEarlierReportsPermissionsOrANewFilesMode)
 {
     TempDir dir;
+    WatchedRights rights;
     const ModeCase& c = GetParam();
     if (c.earlier) {
         dir.write("report.txt", "earlier");
@@ -68,6 +119,11 @@ TEST_P(ReportMode, IsTheEarlierReportsPermissionsOrANewFilesMode)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"report.txt"});
     EXPECT_EQ(fs::status(dir / "report.txt").permissions(), c.expected);
     EXPECT_EQ(dir.read("report.txt"), "new");
+    for (const fs::perms created : rights.created) {
+        EXPECT_EQ(created & ~c.expected, fs::perms::none)
+            << "created with rights it does not end with: " << static_cast<unsigned>(created);
+    }
+    EXPECT_EQ(rights.firstWrite, std::vector<fs::perms>{c.expected});
 }
 
 constexpr fs::perms rw_r_____ = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
@@ -85,18 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"ReplacedDropsSetIdAndStickyNamed", everyBit, 022, fs::perms::all, TempFiles::Named},
         ModeCase{"NewUnderUmask022", std::nullopt, 022, rw_r__r__, TempFiles::PreferUnnamed},
         ModeCase{"NewUnderUmask022Named", std::nullopt, 022, rw_r__r__, TempFiles::Named},
-        ModeCase{"NewUnderUmask077", std::nullopt, 077, rw_______, TempFiles::PreferUnnamed}),
+        ModeCase{"NewUnderUmask077", std::nullopt, 077, rw_______, TempFiles::PreferUnnamed},
+        ModeCase{"ReplacedPrivate", rw_______, 022, rw_______, TempFiles::PreferUnnamed},
+        ModeCase{"ReplacedPrivateNamed", rw_______, 022, rw_______, TempFiles::Named}),
     [](const auto& info) { return info.param.name; });
 
 // A replaced report keeps the earlier one's owner and group where the
-// system lets this user give them (root may); where it does not, the report
-// is written all the same, this user's as any new file.
+// system lets this user give them (root may), its group alone where this
+// user is a member of it; where it does not, the report is written all the
+// same, this user's as any new file, and the group's bits are narrowed to
+// those others have, so that no group gains access it did not have.
 struct OwnerCase {
     const char* name;
     TempFiles temps;
-    bool asNobody;      // the run as nobody, else as root
-    gid_t earlierGroup; // the earlier report's, its owner being nobody
-    gid_t expectedGroup;
+    bool asNobody; // the run as nobody, else as root
+    uid_t earlierOwner;
+    gid_t earlierGroup;
+    fs::perms earlierMode;
+    std::vector<gid_t> nobodysGroups; // beside its own
+    gid_t expectedGroup;              // the owner is nobody
+    unsigned expectedMode;
 };
 
 class ReplacedReport : public RunFixture, public ::testing::WithParamInterface<OwnerCase> {};
@@ -107,31 +171,133 @@ TEST_P(ReplacedReport, KeepsItsOwnerWhereTheSystemAllows)
         GTEST_SKIP() << "only root can give a file to another user";
     const OwnerCase& c = GetParam();
     dir.write("report.txt", "earlier");
-    ASSERT_EQ(::chown((dir / "report.txt").c_str(), nobody, c.earlierGroup), 0);
-    fs::permissions(dir / "report.txt", rw_r_____);
+    ASSERT_EQ(::chown((dir / "report.txt").c_str(), c.earlierOwner, c.earlierGroup), 0);
+    fs::permissions(dir / "report.txt", c.earlierMode);
     fs::permissions(dir.path(), fs::perms::all);
     testing::FailingCalls calls;
     if (c.temps == TempFiles::Named)
         calls.failEvery("createUnnamedIn", EOPNOTSUPP);
-    const std::string result = c.asNobody ? inChild([&] { return outcome(run()); }, true) : outcome(run());
+    const std::string result =
+        c.asNobody ? inChild([&] { return outcome(run()); }, true, c.nobodysGroups) : outcome(run());
     EXPECT_EQ(result, "status 0");
     struct stat status {};
     ASSERT_EQ(::stat((dir / "report.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, nobody);
     EXPECT_EQ(status.st_gid, c.expectedGroup);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(status.st_mode & 07777, c.expectedMode);
     EXPECT_TRUE(isTheFullReport(dir.read("report.txt")));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplacedReport,
-                         ::testing::Values(OwnerCase{"ByRoot", TempFiles::PreferUnnamed, false, nobody,
-                                                     nobody},
-                                           OwnerCase{"ByRootNamed", TempFiles::Named, false, nobody, nobody},
-                                           // nobody is not in root's group: the report is in its own.
-                                           OwnerCase{"ByItsOwner", TempFiles::PreferUnnamed, true, 0, nobody},
-                                           OwnerCase{"ByItsOwnerNamed", TempFiles::Named, true, 0, nobody}),
+constexpr fs::perms rw_rw____ = rw_r_____ | fs::perms::group_write;
+constexpr gid_t someGroup = 4321; // no one's own
+constexpr TempFiles unnamed = TempFiles::PreferUnnamed;
+constexpr TempFiles named = TempFiles::Named;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplacedReport,
+    ::testing::Values(
+        OwnerCase{"ByRoot", unnamed, false, nobody, nobody, rw_r_____, {}, nobody, 0640},
+        OwnerCase{"ByRootNamed", named, false, nobody, nobody, rw_r_____, {}, nobody, 0640},
+        // nobody is not in root's group: the report is in its own, which may not read it.
+        OwnerCase{"ByItsOwner", unnamed, true, nobody, 0, rw_r_____, {}, nobody, 0600},
+        OwnerCase{"ByItsOwnerNamed", named, true, nobody, 0, rw_r_____, {}, nobody, 0600},
+        // The group keeps what others may do.
+        OwnerCase{"ByItsOwnerOthersRead", named, true, nobody, 0, rw_r__r__, {}, nobody, 0644},
+        // root's report, which nobody may write as a member of its group: the group stays, the
+        // owner cannot.
+        OwnerCase{
+            "ByAMemberOfItsGroup", unnamed, true, 0, someGroup, rw_rw____, {someGroup}, someGroup, 0660},
+        OwnerCase{
+            "ByAMemberOfItsGroupNamed", named, true, 0, someGroup, rw_rw____, {someGroup}, someGroup, 0660}),
+    [](const auto& info) { return info.param.name; });
+
+#ifdef __linux__
+// An access list on the earlier report, such as one that keeps a user out
+// whom the permissions let in, stays on the report that replaces it; and
+// where it had none, the report has none, whatever its folder gives a new
+// file. The lists are set as extended attributes, as setfacl sets them.
+
+constexpr char accessList[] = "system.posix_acl_access";
+constexpr char defaultList[] = "system.posix_acl_default";
+
+struct ListEntry {
+    std::uint16_t tag; // ACL_USER_OBJ 1, ACL_USER 2, ACL_GROUP_OBJ 4, ACL_MASK 0x10, ACL_OTHER 0x20
+    std::uint16_t rights;
+    std::uint32_t id = 0xFFFFFFFF; // none
+};
+
+// A list as Linux keeps it in the attribute: a version, then each entry,
+// in little-endian order.
+std::string listBytes(const std::vector<ListEntry>& entries)
+{
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int n = 0; n < size; ++n)
+            bytes.push_back(static_cast<char>(value >> (8 * n) & 0xFF));
+    };
+    put(2, 4);
+    for (const ListEntry& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.rights, 2);
+        put(entry.id, 4);
+    }
+    return bytes;
+}
+
+// The access list of `file`; empty where it has none.
+std::string accessListOf(const fs::path& file)
+{
+    std::string bytes(4096, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), accessList, bytes.data(), bytes.size());
+    bytes.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    return bytes;
+}
+
+struct AccessListCase {
+    const char* name;
+    bool earlierList;   // whether the earlier report has one
+    bool folderDefault; // whether the folder gives new files one
+    TempFiles temps;
+};
+
+class ReplacedAccessList : public RunFixture, public ::testing::WithParamInterface<AccessListCase> {};
+
+TEST_P(ReplacedAccessList, IsTheEarlierReportsOwn)
+{
+    const AccessListCase& c = GetParam();
+    dir.write("report.txt", "earlier");
+    fs::permissions(dir / "report.txt", rw_r__r__);
+    // rw-r--r--, but nobody may not read it.
+    const std::string earlierList = listBytes({{1, 6}, {2, 0, nobody}, {4, 4}, {0x10, 4}, {0x20, 4}});
+    // Whoever nobody is, it may read and write every new file.
+    const std::string folderList = listBytes({{1, 7}, {2, 6, nobody}, {4, 5}, {0x10, 7}, {0x20, 5}});
+    if (c.earlierList &&
+        ::setxattr((dir / "report.txt").c_str(), accessList, earlierList.data(), earlierList.size(), 0) != 0)
+        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    if (c.folderDefault &&
+        ::setxattr(dir.path().c_str(), defaultList, folderList.data(), folderList.size(), 0) != 0)
+        GTEST_SKIP() << "no default access lists here: " << std::strerror(errno);
+    testing::FailingCalls calls;
+    if (c.temps == TempFiles::Named)
+        calls.failEvery("createUnnamedIn", EOPNOTSUPP);
+    EXPECT_EQ(outcome(run()), "status 0");
+    EXPECT_EQ(accessListOf(dir / "report.txt"), c.earlierList ? earlierList : "");
+    EXPECT_EQ(fs::status(dir / "report.txt").permissions(), rw_r__r__);
+    EXPECT_TRUE(isTheFullReport(dir.read("report.txt")));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LEVELS.GHS", "LEVELS.LVL", "report.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplacedAccessList,
+                         ::testing::Values(AccessListCase{"Kept", true, false, unnamed},
+                                           AccessListCase{"KeptNamed", true, false, named},
+                                           AccessListCase{"KeptOverTheFoldersDefault", true, true, unnamed},
+                                           AccessListCase{"KeptOverTheFoldersDefaultNamed", true, true,
+                                                          named},
+                                           AccessListCase{"NoneWhereItHadNone", false, true, unnamed},
+                                           AccessListCase{"NoneWhereItHadNoneNamed", false, true, named}),
                          [](const auto& info) { return info.param.name; });
+#endif
 
 // What a user without rights meets. The cases run as nobody, so that they
 // run as root too; the rights taken are taken from everyone.

@@ -41,7 +41,8 @@ void writeBigLevelFile(const testing::TempDir& dir)
 }
 
 #ifndef _WIN32
-std::string inChild(const std::function<std::string()>& body, bool asNobody)
+std::string inChild(const std::function<std::string()>& body, bool asNobody,
+                    const std::vector<gid_t>& otherGroups)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -49,9 +50,9 @@ std::string inChild(const std::function<std::string()>& body, bool asNobody)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (asNobody &&
-            (::chdir("/") != 0 || (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 ||
-                                                        ::setgid(nobody) != 0 || ::setuid(nobody) != 0))))
+        if (asNobody && (::chdir("/") != 0 ||
+                         (::geteuid() == 0 && (::setgroups(otherGroups.size(), otherGroups.data()) != 0 ||
+                                               ::setgid(nobody) != 0 || ::setuid(nobody) != 0))))
             ::_exit(2);
         const std::string result = body();
         const bool sent =

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/types.h>
@@ -49,8 +50,10 @@ constexpr uid_t nobody = 65534;
 // Runs `body` in a child process and returns what the body returned. With
 // `asNobody`, the child runs as the user nobody when this process runs as
 // root (rights do not stop root), in a current folder that nobody can
-// reach wherever the tests were started.
-std::string inChild(const std::function<std::string()>& body, bool asNobody = false);
+// reach wherever the tests were started, a member of nobody's group and of
+// `otherGroups`.
+std::string inChild(const std::function<std::string()>& body, bool asNobody = false,
+                    const std::vector<gid_t>& otherGroups = {});
 
 // A file without a name in `dir`, where its file system has them.
 os::File unnamedFileIn(const testing::TempDir& dir);
