@@ -39,6 +39,7 @@ test: deps-test build
 
 bench: deps-test build
 	./$(BUILD)/bench/varnolo_bench
+	./$(BUILD)/bench/varnolo_process_bench
 	./$(BUILD)/bench/varnolo_list_bench
 
 package: deps-package build

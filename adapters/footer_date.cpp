@@ -112,9 +112,8 @@ QString timeWithLatinMarker(const QTime& time, const QString& format, const QLoc
 // code page can hold.
 QString footerText(const QDateTime& moment, const QLocale& locale, bool forCodePage)
 {
-    const QString date =
-        locale.toString(moment.date(), fourDigitYear(locale.dateFormat(QLocale::ShortFormat)));
-    const QString timeFormat = withoutTimeZone(knownFields(locale.timeFormat(QLocale::LongFormat)));
+    const QString date = locale.toString(moment.date(), footerDatePattern(locale));
+    const QString timeFormat = footerTimePattern(locale);
     QString time = forCodePage && !markersAreWritable(locale)
                        ? timeWithLatinMarker(moment.time(), timeFormat, locale)
                        : locale.toString(moment.time(), timeFormat);
@@ -126,6 +125,16 @@ QString footerText(const QDateTime& moment, const QLocale& locale, bool forCodeP
 }
 
 } // namespace
+
+QString footerDatePattern(const QLocale& locale)
+{
+    return fourDigitYear(locale.dateFormat(QLocale::ShortFormat));
+}
+
+QString footerTimePattern(const QLocale& locale)
+{
+    return withoutTimeZone(knownFields(locale.timeFormat(QLocale::LongFormat)));
+}
 
 QString footerDateTime(const QDateTime& moment, const QLocale& locale)
 {

@@ -14,6 +14,9 @@ namespace varnolo {
 // its long time without a time-zone name: "1/2/2004 3:04:05 PM" in US
 // English.
 QString footerDateTime(const QDateTime& moment, const QLocale& locale);
+// The patterns it renders the date and the time with, in Qt's letters.
+QString footerDatePattern(const QLocale& locale);
+QString footerTimePattern(const QLocale& locale);
 
 // `moment` as footerDateTime() renders it, as the footer's bytes: in the
 // report's code page (code_page.h), "?" for a character it cannot hold,

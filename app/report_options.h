@@ -8,19 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/report/module1.h"
+#include "app/report_request.h"
 
 namespace varnolo {
-
-struct ReportOptions {
-    // The filter dialog's values that the options stand for.
-    FilterDialogValues filter;
-    // As given on the command line: its bytes on POSIX, its wide text on
-    // Windows.
-    std::filesystem::path levelFile;
-    // "-" for standard output.
-    std::filesystem::path reportFile;
-};
 
 struct ParsedCommandLine {
     enum class Action { Report, Help, Version, UsageError };

@@ -1,6 +1,5 @@
 #include "app/terminal_run.h"
 
-#include "adapters/footer_date.h"
 #include "engine/os/process.h"
 
 namespace varnolo {
@@ -18,7 +17,7 @@ void holdStandardStreams()
 
 std::string TerminalPlatform::dateTimeText()
 {
-    return footerDateTimeNow();
+    return dateTimeNow_();
 }
 
 void TerminalPlatform::showError(const std::string& message)

@@ -3,9 +3,10 @@
 // too, errors go to standard error and there is no clipboard.
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "app/report_options.h"
+#include "app/report_request.h"
 #include "engine/report/report_run.h"
 
 namespace varnolo {
@@ -17,6 +18,11 @@ void holdStandardStreams();
 
 class TerminalPlatform : public Platform {
 public:
+    // `dateTimeNow` gives the footer's date and time now.
+    explicit TerminalPlatform(std::function<std::string()> dateTimeNow)
+        : dateTimeNow_(std::move(dateTimeNow))
+    {}
+
     // There is no clipboard in a terminal: the suggested name is not needed.
     void setClipboardName(const std::filesystem::path&) override {}
     std::string dateTimeText() override;
@@ -28,6 +34,7 @@ public:
     int status() const { return status_; }
 
 private:
+    std::function<std::string()> dateTimeNow_;
     int status_ = 0;
 };
 

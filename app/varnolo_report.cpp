@@ -6,6 +6,7 @@
 
 #include <iostream>
 
+#include "adapters/footer_date.h"
 #include "app/report_options.h"
 #include "app/terminal_run.h"
 #include "engine/os/interrupt.h"
@@ -52,7 +53,7 @@ int main(int argc, char* argv[])
     case Action::Report: break;
     }
 
-    varnolo::TerminalPlatform platform;
+    varnolo::TerminalPlatform platform(varnolo::footerDateTimeNow);
     varnolo::TerminalRunWindows windows(command.options, platform);
     varnolo::ReportRun run(platform, windows);
     if (auto problem = run.run(command.options.levelFile)) {

@@ -4,10 +4,13 @@
 // and sorts them ignoring case, the least any file list has to do.
 //
 // Then the same through the whole program's start, on an Xvfb server of its
-// own: the time from starting the program until its file list's first
+// own (on the display VARNOLO_BENCH_DISPLAY names, else the first free
+// one): the time from starting the program until its file list's first
 // entry is on the screen, in that folder and in a folder of one file. What
 // the 100,000 files add to the start, the difference of the two, is set
-// against the floor measured in the same round (the fastest of three).
+// against the floor measured in the same round (the fastest of three). The
+// start in the folder of one file is set against a minimal Qt Widgets
+// window's, from its start until its list's one entry is on the screen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,6 +40,7 @@ namespace varnolo::bench {
 namespace {
 
 constexpr int fileCount = 100'000;
+constexpr double minimalGoal = 1.25; // the program's start against a minimal window's
 
 // Files with names of mixed case and kinds, as a big level collection has,
 // and a few folders and hidden files that the list leaves out.
@@ -123,8 +127,9 @@ double secondsOf(const std::function<void()>& work)
 }
 
 // The program's start in `big` and in a folder of one file, against the
-// floor on `big`, in interleaved rounds whose order turns each round; the
-// first round only warms up. Returns false when a start failed.
+// floor on `big`, and the minimal window's start, in interleaved rounds
+// whose order turns each round; the first round only warms up. Returns
+// false when a start failed.
 bool measureStart(const fs::path& big, int rounds)
 {
     const auto server = ScreenServer::start();
@@ -134,10 +139,10 @@ bool measureStart(const fs::path& big, int rounds)
     }
     testing::TempDir small;
     std::ofstream(small / "LEVELS.LVL").put('x');
-    std::vector<double> floor, startSmall, startBig, added, whole;
+    std::vector<double> floor, startSmall, startBig, added, whole, minimal, againstMinimal;
     bool failed = false;
     for (int round = 0; round < rounds && !failed; ++round) {
-        double f = 0, s = 0, b = 0;
+        double f = 0, s = 0, b = 0, m = 0;
         const std::function<void()> steps[] = {
             [&] {
                 // The fastest of three, so that a slow spell does not
@@ -148,10 +153,12 @@ bool measureStart(const fs::path& big, int rounds)
             },
             [&] { s = server->timeStart(VARNOLO_PROGRAM, small.path()).value_or(-1); },
             [&] { b = server->timeStart(VARNOLO_PROGRAM, big).value_or(-1); },
+            [&] { m = server->timeStart(VARNOLO_MINIMAL_WINDOW, small.path()).value_or(-1); },
         };
-        for (int step = 0; step < 3; ++step)
-            steps[(step + round) % 3]();
-        failed = s < 0 || b < 0;
+        constexpr int stepCount = std::size(steps);
+        for (int step = 0; step < stepCount; ++step)
+            steps[(step + round) % stepCount]();
+        failed = s < 0 || b < 0 || m < 0;
         if (round == 0 || failed)
             continue;
         floor.push_back(f * 1e3);
@@ -159,13 +166,16 @@ bool measureStart(const fs::path& big, int rounds)
         startBig.push_back(b * 1e3);
         added.push_back((b - s) / f);
         whole.push_back(b / f);
+        minimal.push_back(m * 1e3);
+        againstMinimal.push_back(s / m);
     }
     if (failed || floor.empty()) {
         std::printf("\nThe program did not show its file list within 20 s.\n");
         return false;
     }
     const Spread fl = spreadOf(floor), sm = spreadOf(startSmall), bg = spreadOf(startBig);
-    const Spread ad = spreadOf(added), wh = spreadOf(whole);
+    const Spread ad = spreadOf(added), wh = spreadOf(whole), mi = spreadOf(minimal);
+    const Spread am = spreadOf(againstMinimal);
     std::printf("\nThe program's start until its file list shows the first entry, on Xvfb, in ms min/med:\n"
                 "  one file %.1f / %.1f, %d files %.1f / %.1f; floor %.1f / %.1f\n",
                 sm.min, sm.median, fileCount, bg.min, bg.median, fl.min, fl.median);
@@ -173,6 +183,10 @@ bool measureStart(const fs::path& big, int rounds)
                 ad.min, ad.median, ad.median > 2.0 ? "  over the goal" : "");
     std::printf("  the whole start in that folder, against the floor:  ratio %.2f / %.2f\n", wh.min,
                 wh.median);
+    std::printf("  a minimal Qt Widgets window %.1f / %.1f; the start in the folder of one file\n"
+                "  against it: ratio %.2f / %.2f (goal %.2f)%s\n",
+                mi.min, mi.median, am.min, am.median, minimalGoal,
+                am.median > minimalGoal ? "  over the goal" : "");
     std::printf("(%d rounds, the first dropped)\n", rounds);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -105,9 +106,19 @@ std::unique_ptr<ScreenServer> ScreenServer::start()
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
+        // The display VARNOLO_BENCH_DISPLAY names, else the first free one;
+        // either way Xvfb writes its number once it takes connections.
+        const char* chosen = std::getenv("VARNOLO_BENCH_DISPLAY");
+        const std::string display = chosen && *chosen ? std::string(":") + chosen : std::string();
+        std::vector<const char*> arguments{"Xvfb"};
+        if (!display.empty())
+            arguments.push_back(display.c_str());
         // -br: a black root, which no painted list shows.
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-br", "-nolisten",
-                 "tcp", static_cast<char*>(nullptr));
+        for (const char* argument :
+             {"-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-br", "-nolisten", "tcp"})
+            arguments.push_back(argument);
+        arguments.push_back(nullptr);
+        ::execvp("Xvfb", const_cast<char* const*>(arguments.data()));
         ::_exit(127);
     }
     ::close(fds[1]);

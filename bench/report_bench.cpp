@@ -14,9 +14,14 @@
 //   report is; on ext4 a rename over a big file pays for discarding it;
 // - the short layout and a selective filter against the new-name floor.
 //
-// Every floor syncs as the report does: the written file's data before it
-// is named or renamed, its folder after. The "sync" cases measure the
-// floor that syncs against the same floor without the syncs.
+// Every floor syncs as the report does: the disk started on each block as
+// it is written (Linux), the written file's data synced before it is named
+// or renamed, its folder after. The "sync" cases measure the floor that
+// syncs against the same floor without the syncs. A replacing run, the
+// floor's and the report's, keeps a second link to the file it replaces
+// until the round is timed, so that neither pays for tearing down the old
+// file; each run starts once the file system has finished with the files
+// removed before it.
 //
 // It counts the page faults of each report run, and measures the run's peak
 // memory against a process that does nothing, at 100,000 levels and at the
@@ -156,15 +161,18 @@ void syncFolderOf(const fs::path& path)
         failOn("sync", folder);
 }
 
-// Writes `size` bytes to `fd`, a block at a time; with syncs, their data
-// reach the disk before it returns. Whether all went well.
+// Writes `size` bytes to `fd`, a block at a time; with syncs, the disk
+// starts on each block once it is written, and their data reach the disk
+// before it returns. Whether all went well.
 bool writeBlocks(int fd, const Block& block, std::uint64_t size, Syncs syncs)
 {
     bool ok = true;
-    for (std::uint64_t left = size; ok && left > 0;) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, floorBlockBytes));
+    for (std::uint64_t offset = 0; ok && offset < size;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, floorBlockBytes));
         ok = ::write(fd, block.bytes.get(), n) == static_cast<ssize_t>(n);
-        left -= n;
+        if (ok && syncs == Syncs::Yes)
+            ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+        offset += n;
     }
     return ok && (syncs == Syncs::No || ::fdatasync(fd) == 0);
 }
@@ -213,6 +221,18 @@ void removeIfThere(const fs::path& path)
     fs::remove(path, ignored);
 }
 
+// Has the file system of `folder` finish, before a timed run, what removed
+// files left it: mounted with discard, it discards their blocks at its next
+// commit, which would fall in that run's syncs.
+void settle(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
 // One size of level file and what its cases share.
 struct Input {
     std::uint64_t count;
@@ -247,6 +267,42 @@ void skip(benchmark::State& state, const std::string& why)
     state.SkipWithError(why.c_str());
 }
 
+// Second links to the files that the runs of a round replace, made while
+// the timing is paused and removed once the round is timed: the file a
+// rename replaces then keeps its data, which the file system would
+// otherwise discard within the rename.
+class KeptFiles {
+public:
+    KeptFiles(benchmark::State& state, int repeats)
+        : state_(state)
+    {
+        links_.reserve(static_cast<std::size_t>(repeats)); // no allocation counts as the run's page fault
+    }
+    ~KeptFiles()
+    {
+        for (const fs::path& link : links_)
+            removeIfThere(link);
+        if (!links_.empty())
+            settle(links_.front().parent_path());
+    }
+    KeptFiles(const KeptFiles&) = delete;
+    KeptFiles& operator=(const KeptFiles&) = delete;
+
+    void keep(const fs::path& path)
+    {
+        state_.PauseTiming();
+        fs::path link = path.string() + ".kept" + std::to_string(links_.size());
+        removeIfThere(link);
+        fs::create_hard_link(path, link);
+        links_.push_back(std::move(link));
+        state_.ResumeTiming();
+    }
+
+private:
+    benchmark::State& state_;
+    std::vector<fs::path> links_;
+};
+
 // A repeated run to a new name removes the file of the run before it, on
 // both sides alike.
 void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
@@ -255,7 +311,9 @@ void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
     const fs::path temp = c.floorOutput.string() + ".part";
     if (!c.replace())
         removeIfThere(c.floorOutput);
+    settle(c.floorOutput.parent_path());
     try {
+        KeptFiles kept(state, c.repeats);
         for (auto _ : state) {
             for (int repeat = 0; repeat < c.repeats; ++repeat) {
                 if (!c.replace() && repeat > 0)
@@ -266,6 +324,7 @@ void floorRun(benchmark::State& state, const Case& c, Syncs syncs = Syncs::Yes)
                 case FloorWrite::NewName: writeNew(c.floorOutput, block, c.reportBytes, syncs); break;
                 case FloorWrite::Unnamed: writeUnnamed(c.floorOutput, block, c.reportBytes, syncs); break;
                 case FloorWrite::Replace:
+                    kept.keep(c.floorOutput);
                     writeNew(temp, block, c.reportBytes, syncs);
                     fs::rename(temp, c.floorOutput);
                     break;
@@ -290,11 +349,15 @@ void projectRun(benchmark::State& state, Case& c)
 {
     if (!c.replace())
         removeIfThere(c.report);
+    settle(c.report.parent_path());
+    KeptFiles kept(state, c.repeats);
     for (auto _ : state) {
         const long faultsBefore = pageFaults();
         for (int repeat = 0; repeat < c.repeats; ++repeat) {
             if (!c.replace() && repeat > 0)
                 removeIfThere(c.report);
+            if (c.replace())
+                kept.keep(c.report);
             if (auto problem = runReport(c.input->files, c.filter, c.report)) {
                 skip(state, *problem);
                 return;
@@ -449,9 +512,14 @@ int runAll()
     }
     for (const auto& input : inputs) {
         const std::string size = " " + std::to_string(input->count);
-        add(*input, "long new" + size, Filter::LongEveryLevel, FloorWrite::NewName, 1.3, 1);
-        add(*input, "long replace" + size, Filter::LongEveryLevel, FloorWrite::Replace, 1.5, 1);
-        add(*input, "short new" + size, Filter::ShortEveryLevel, FloorWrite::NewName, 1.2, 1);
+        // Up to 1,000,000 levels the goals of floors that start the disk
+        // early; beyond, the earlier ones.
+        const bool upToMillion = input->count <= 1'000'000;
+        const double longGoal = upToMillion ? 1.1 : 1.3, replaceGoal = upToMillion ? 1.1 : 1.5;
+        const double shortGoal = upToMillion ? 1.15 : 1.2;
+        add(*input, "long new" + size, Filter::LongEveryLevel, FloorWrite::NewName, longGoal, 1);
+        add(*input, "long replace" + size, Filter::LongEveryLevel, FloorWrite::Replace, replaceGoal, 1);
+        add(*input, "short new" + size, Filter::ShortEveryLevel, FloorWrite::NewName, shortGoal, 1);
         add(*input, "selective new" + size, Filter::LongHardAndDeadly, FloorWrite::NewName, 1.2, 1);
     }
     for (Case& c : cases)

@@ -3,7 +3,8 @@
 # checks what desktops and software centres read there: the desktop entry and
 # the AppStream metainfo validate and name files that are installed, every
 # program has its man page, the icon is there at every size, and the man
-# pages, the metainfo and the changelog name the project's version.
+# pages, the metainfo and the changelog name the project's version, and
+# varnolo-report finds the program it hands what it does not read to.
 #   check_installed.sh BUILD-DIR SCRATCH-DIR APP-ID PROGRAM...
 set -euo pipefail
 # Every reader of a pipe here reads to its end: one that stopped early (head,
@@ -66,6 +67,10 @@ for program in "${programs[@]}"; do
   title=$(gzip -dc "$page" | sed -n '/^\.TH /p' | sed -n 1p)
   [[ "$title" == *" \"Varnolo $version\" "* ]] || fail "man page of $program is not of version $version: $title"
 done
+# varnolo-report finds the program with Qt that it hands its help to where
+# it is installed.
+[[ "$("$usr/bin/varnolo-report" --help 2>&1)" == "Usage: varnolo-report "* ]] ||
+  fail "the installed varnolo-report gives no help: $("$usr/bin/varnolo-report" --help 2>&1)"
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | sed -n 1p)
 [ "$release" = "$version" ] || fail "the metainfo's latest release is '$release', not $version"
 

@@ -23,7 +23,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 expected=(./usr/share/applications/org.varnolo.Varnolo.desktop
           ./usr/share/metainfo/org.varnolo.Varnolo.metainfo.xml
           ./usr/share/icons/hicolor/32x32/apps/varnolo.png
-          ./usr/share/doc/varnolo/copyright)
+          ./usr/share/doc/varnolo/copyright
+          ./usr/libexec/varnolo/varnolo-report-qt)
 for program in "${programs[@]}"; do
   expected+=("./usr/bin/$program" "./usr/share/man/man1/$program.1.gz")
 done

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QStyleOptionFrame>
 
 #include "windows/drives.h"
 #include "windows/focus_mark.h"
+#include "windows/folder_icons.h"
 #include "windows/list_frame.h"
 
 namespace varnolo {
@@ -48,6 +48,8 @@ QString displayName(const QByteArray& folder, bool isRoot)
 
 DirectoryList::DirectoryList(QWidget* parent)
     : QListWidget(parent)
+    , openIcon_(openFolderIcon())
+    , closedIcon_(closedFolderIcon())
 {
     setItemDelegate(new IndentDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -60,18 +62,16 @@ void DirectoryList::showFolder(const QString& root, const QByteArray& folder,
 {
     path_ = folder;
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QList<QByteArray> chain = folderChain(nameBytesOfText(root), folder);
     int depth = 0;
     for (const QByteArray& step : chain) {
-        auto* item = new QListWidgetItem(open, displayName(step, depth == 0), this);
+        auto* item = new QListWidgetItem(openIcon_, displayName(step, depth == 0), this);
         item->setData(folderRole, step);
         item->setData(depthRole, depth++);
     }
     const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
     for (const ListedName& name : subfolders) {
-        auto* item = new QListWidgetItem(closed, name.text, this);
+        auto* item = new QListWidgetItem(closedIcon_, name.text, this);
         item->setData(folderRole, base + name.bytes);
         item->setData(depthRole, depth);
     }

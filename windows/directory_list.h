@@ -4,6 +4,7 @@
 // single click only selects it.
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
 
 #include "windows/folder_listing.h"
@@ -33,6 +34,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QIcon openIcon_;
+    QIcon closedIcon_;
     QByteArray path_;
 };
 

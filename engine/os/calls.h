@@ -48,6 +48,7 @@ struct Calls {
     bool (*setMode)(const File& file, unsigned mode);
     bool (*setOwner)(const File& file, std::uint32_t owner, std::uint32_t group);
     bool (*flush)(const File& file);
+    bool (*startWriteback)(const File& file);
     bool (*sync)(const File& file);
     File (*markInUse)(const File& file);
     File (*openUnusedIn)(const Folder& folder, const std::filesystem::path& name);
@@ -86,6 +87,7 @@ struct Calls {
     entry(setMode)              \
     entry(setOwner)             \
     entry(flush)                \
+    entry(startWriteback)       \
     entry(sync)                 \
     entry(markInUse)            \
     entry(openUnusedIn)         \

@@ -141,6 +141,11 @@ bool flush(const File& file)
     return calls().flush(file);
 }
 
+bool startWriteback(const File& file)
+{
+    return calls().startWriteback(file);
+}
+
 bool sync(const File& file)
 {
     return calls().sync(file);

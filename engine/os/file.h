@@ -133,6 +133,11 @@ bool setMode(const File& file, unsigned mode);
 bool setOwner(const File& file, std::uint32_t owner, std::uint32_t group);
 // Reports the errors that closing `file` would report, keeping it open.
 bool flush(const File& file);
+// Has the disk start on what was written to `file` and is not yet on its
+// way there, without waiting for it, where the system offers that (Linux);
+// elsewhere there is nothing to do. It only saves sync() time: whether it
+// failed is of no account, sync() still tells whether the bytes got there.
+bool startWriteback(const File& file);
 // Returns once what was written to `file` is on the disk, with what is
 // needed to read it back. Fails with EINVAL where the file system cannot
 // sync its files.
@@ -229,5 +234,11 @@ bool listIn(const Folder& folder, const std::function<void(NameView name, FileKi
 // user's language, from the system's own error where one was noted with
 // that errno.
 std::string failureReason();
+// Leaves the C library's locale, which words the failures on POSIX, to be
+// set up as Qt's programs set it up at their start (setlocale(LC_ALL, ""),
+// its characters in UTF-8) only once failureReason() first words one: a
+// program that starts without Qt, and mostly words none, starts sooner.
+// Nothing to do elsewhere.
+void setUpLocaleWhenWording();
 
 } // namespace varnolo::os

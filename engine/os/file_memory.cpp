@@ -371,6 +371,11 @@ bool flush(const File&)
     return true;
 }
 
+bool startWriteback(const File&)
+{
+    return true;
+}
+
 bool sync(const File&)
 {
     return true;
@@ -416,6 +421,9 @@ std::string failureReason()
 {
     return std::generic_category().message(errno);
 }
+
+void setUpLocaleWhenWording()
+{}
 
 const Calls& systemCalls()
 {

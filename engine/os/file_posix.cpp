@@ -3,8 +3,11 @@
 // the files in it.
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -312,6 +315,18 @@ bool flush(const File& file)
     return copy >= 0 && ::close(copy) == 0;
 }
 
+// Only the start of the write-back: a wait for it here (SYNC_FILE_RANGE_WAIT_*)
+// would take the file's write errors, which the final fdatasync must see.
+bool startWriteback(const File& file)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    return ::sync_file_range(fdOf(file), 0, 0, SYNC_FILE_RANGE_WRITE) == 0; // 0, 0: the whole file
+#else
+    (void)file;
+    return true;
+#endif
+}
+
 bool sync(const File& file)
 {
     return syncDescriptor(fdOf(file));
@@ -438,9 +453,38 @@ bool isUnnamedFileName(NameView)
     return false; // the unnamed files have no names here
 }
 
+namespace {
+
+bool localeWhenWording = false;
+
+// As QCoreApplication sets it up on POSIX.
+void setUpLocale()
+{
+    std::setlocale(LC_ALL, "");
+    const char* codeSet = ::nl_langinfo(CODESET);
+    if (std::strcmp(codeSet, "UTF-8") == 0 || std::strcmp(codeSet, "utf8") == 0)
+        return;
+    std::string name = std::setlocale(LC_CTYPE, nullptr);
+    name = name.substr(0, name.find_first_of(".@")) + ".UTF-8";
+    if (!std::setlocale(LC_CTYPE, name.c_str()) && !std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+} // namespace
+
+void setUpLocaleWhenWording()
+{
+    localeWhenWording = true;
+}
+
 std::string failureReason()
 {
-    return std::generic_category().message(errno);
+    const int error = errno;
+    if (localeWhenWording) {
+        localeWhenWording = false;
+        setUpLocale();
+    }
+    return std::generic_category().message(error);
 }
 
 const Calls& systemCalls()

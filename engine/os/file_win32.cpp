@@ -556,6 +556,12 @@ bool flush(const File&)
     return true;
 }
 
+// Windows writes the cache back at its own pace; only a flush waits.
+bool startWriteback(const File&)
+{
+    return true;
+}
+
 bool sync(const File& file)
 {
     return ::FlushFileBuffers(handleOf(file)) || failed(false);
@@ -720,6 +726,11 @@ int failedWith(const std::error_code& error)
         return failedWith(static_cast<DWORD>(error.value()));
     return error.value();
 }
+
+// Windows words its failures in the user's language whatever the C
+// library's locale.
+void setUpLocaleWhenWording()
+{}
 
 std::string failureReason()
 {

@@ -217,6 +217,10 @@ void ReportFile::write(std::string_view text)
 {
     if (!writeAll(stream_ ? *stream_ : temp_, text))
         fail(lastErrorReason());
+    // The disk starts on each block while the next is made, so that the
+    // sync at the commit has little left to wait for.
+    if (!stream_)
+        os::startWriteback(temp_);
 }
 
 void ReportFile::commit()

@@ -54,7 +54,8 @@ public:
     bool isOpen() const { return static_cast<bool>(temp_) || stream_ != nullptr; }
 
     // Adds text to the report. Throws FileError when it cannot be written.
-    // Each call writes to the file: callers hand over large blocks.
+    // Each call writes to the file and has the disk start on it: callers
+    // hand over large blocks.
     void write(std::string_view text);
 
     // Closes the report and puts it in place of any file of its name, once

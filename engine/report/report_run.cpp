@@ -105,6 +105,7 @@ public:
         return end_;
     }
     void advance(char* end) { end_ = end; }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - buffer_); }
 
     void add(std::string_view text)
     {
@@ -131,11 +132,18 @@ private:
     char* end_;
 };
 
+// The text written at once, whatever number of levels a filter lets
+// through: 832 KiB of long entries (as many as 21 blocks of them), 256 KiB
+// of short ones, so that a short report touches a quarter of the text
+// buffer whatever its length; both in writes large enough not to cost more
+// than their share (one of 70 KiB costs the system twice as much a byte).
+constexpr std::size_t longWriteBytes = std::size_t{832} << 10;
+constexpr std::size_t shortWriteBytes = std::size_t{256} << 10;
+static_assert(longWriteBytes + recordsPerBlock * longEntryMax <= textBytes);
+
 // Lists the selected levels of the first `total` records, a block at a
-// time, and has the text written every `blocksPerWrite` blocks: nearly
-// 1 MiB of long entries, some 70 KiB of short ones, so that a short report
-// touches as little of the text buffer whatever its length. Returns the
-// number of levels listed.
+// time, and has the text written once it holds as much as above. Returns
+// the number of levels listed.
 std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::uint64_t total,
                            bool wholeRecords, const RunBuffers& buffers, ReportText& text)
 {
@@ -146,8 +154,8 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
     ShortLayout shortLayout;
     LevelNumber number(1);
     std::uint64_t selected = 0;
-    constexpr std::size_t blocksPerWrite = textBytes / (recordsPerBlock * longEntryMax);
-    for (std::uint64_t first = 0, block = 1; first < total; first += recordsPerBlock, ++block) {
+    const std::size_t writeBytes = longLayout ? longWriteBytes : shortWriteBytes;
+    for (std::uint64_t first = 0; first < total; first += recordsPerBlock) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(recordsPerBlock, total - first));
         // Either file found shorter than it was measured fails the read.
         files.levels.readAt({levels, count * LevelRecord::size}, first * LevelRecord::size);
@@ -173,7 +181,7 @@ std::uint64_t writeEntries(const GameFiles& files, const Module1& module, std::u
                             : shortLayout.putEntry(at, number, wholeRecords && number.value() == total);
         }
         text.advance(at);
-        if (block % blocksPerWrite == 0)
+        if (text.size() >= writeBytes)
             text.flush();
     }
     return selected;

@@ -903,6 +903,90 @@ TEST_P(FooterInTheLocale, IsInTheReportsCodePage)
     EXPECT_TRUE(std::regex_search(report, footer)) << report.substr(report.rfind("Number"));
 }
 
+struct StartCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>>
+        environment; // of the locale's variables, the others unset
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const StartCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class QuickStart : public ::testing::TestWithParam<StartCase> {};
+
+Result runIn(const TempDir& dir, const char* program, const StartCase& row)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : row.environment)
+        environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+    QStringList arguments;
+    for (const std::string& argument : row.arguments)
+        arguments.append(QString::fromStdString(argument));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    process.start(QString::fromLatin1(program), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+// varnolo-report, which starts without Qt where it can, writes what the
+// program with Qt writes, byte for byte: the report, its footer's date and
+// time among it, the messages and the status. (It runs before and after the
+// one with Qt until both of its runs show the same second.)
+TEST_P(QuickStart, WritesWhatTheProgramWithQtWrites)
+{
+    TempDir dir;
+    writeGame(dir);
+    Result before, full, after;
+    const bool sameSecond = testing::waitUntil([&] {
+        before = runIn(dir, VARNOLO_REPORT_PROGRAM, GetParam());
+        full = runIn(dir, VARNOLO_FULL_REPORT_PROGRAM, GetParam());
+        after = runIn(dir, VARNOLO_REPORT_PROGRAM, GetParam());
+        return before.out == after.out;
+    });
+    ASSERT_TRUE(sameSecond);
+    EXPECT_EQ(before.status, full.status);
+    EXPECT_EQ(before.out, full.out);
+    EXPECT_EQ(before.err, full.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuickStart,
+    ::testing::Values(StartCase{"NoLocale", {}, {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"UsEnglish", {{"LANG", "en_US.UTF-8"}}, {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"German", {{"LC_ALL", "de_DE.UTF-8"}}, {"--short", "-o", "-", "LEVELS.LVL"}},
+                      StartCase{"Chinese", {{"LANG", "zh_TW.UTF-8"}}, {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"Persian", {{"LANG", "fa_IR.UTF-8"}}, {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"Bulgarian", {{"LANG", "bg_BG.UTF-8"}}, {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"SerbianLatin", {{"LANG", "sr_RS@latin"}}, {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"CLocale", {{"LANG", "C"}}, {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"TimeOfAnotherLocale",
+                                {{"LANG", "en_US.UTF-8"}, {"LC_TIME", "de_DE.UTF-8"}},
+                                {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"MessagesOfAnotherLocale",
+                                {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "fa_IR.UTF-8"}},
+                                {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"LanguageOfAnotherLocale",
+                                {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "ja_JP"}},
+                                {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"UnknownLocale", {{"LANG", "xx_YY.UTF-8"}}, {"-o", "-", "LEVELS.LVL"}},
+                      StartCase{"Filter",
+                                {{"LANG", "en_US.UTF-8"}},
+                                {"--author", "Zo\xC3\xAB", "--m-le=12", "-o", "-", "LEVELS.LVL"}},
+                      StartCase{"Version", {}, {"--version"}}, StartCase{"Help", {}, {"--help"}},
+                      StartCase{"Mistake", {}, {"--and", "--or", "LEVELS.LVL"}},
+                      StartCase{"MissingLevelFile", {{"LANG", "en_US.UTF-8"}}, {"-o", "-", "NONE.LVL"}},
+                      StartCase{"FolderAsReport", {{"LANG", "de_DE.UTF-8"}}, {"-o", ".", "LEVELS.LVL"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FooterInTheLocale,
     ::testing::Values(

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ const std::map<std::string, std::vector<int>> errorsOf = {
     {"setMode", {EPERM}},
     {"setOwner", {EPERM}},
     {"flush", {EIO, ENOSPC}},
+    {"startWriteback", {EIO, ENOSPC, ESPIPE, ENOSYS}},
     {"sync", {EIO, ENOSPC, EINVAL}},
     {"markInUse", {EWOULDBLOCK, ENOLCK}},
     {"openUnusedIn", {EWOULDBLOCK, EACCES, ENOLCK}},
@@ -66,6 +68,10 @@ const std::map<std::string, std::vector<int>> errorsOf = {
     {"copyAccessIn", {EACCES, EIO, EPERM}},
     {"closeFile", {EIO, ENOSPC}},
 };
+
+// The calls whose failure costs only time: the run goes on and writes the
+// whole report, as the sync after them decides whether it got to the disk.
+const std::set<std::string> onlyCostTime = {"startWriteback"};
 
 TEST(FailingCalls, EveryCallHasItsErrors)
 {
@@ -249,6 +255,9 @@ TEST_P(EveryCallFailed, LosesNothing)
             EXPECT_EQ(dir.read("LEVELS.LVL"), level);
             EXPECT_EQ(dir.read("LEVELS.GHS"), score);
             const std::optional<std::string> written = report();
+            if (onlyCostTime.contains(made[n - 1])) {
+                EXPECT_EQ(outcome.status, 0) << "the report was lost to a call that only saves time";
+            }
             if (outcome.status == 0) {
                 EXPECT_TRUE(outcome.messages.empty()) << outcome.messages[0];
                 EXPECT_TRUE(written == expected) << "the report is not the whole, right one";
@@ -271,10 +280,11 @@ TEST_P(EveryCallFailed, LosesNothing)
     }
 }
 
-// The order of the calls that put the report in place: its bytes are synced
-// after the last is written and before any name shows it, and its folder is
-// synced once the report has its name, so that a power cut leaves the
-// earlier report or the whole new one. Standard output is not synced.
+// The order of the calls that put the report in place: the disk starts on
+// its bytes as they are written, they are synced after the last is
+// written and before any name shows them, and its folder is synced once the
+// report has its name, so that a power cut leaves the earlier report or the
+// whole new one. Standard output is not synced.
 TEST_P(EveryCallFailed, ReportReachesTheDiskBeforeItsName)
 {
     std::vector<std::string> made;
@@ -301,11 +311,13 @@ TEST_P(EveryCallFailed, ReportReachesTheDiskBeforeItsName)
         calls << entry << ' ';
     SCOPED_TRACE(calls.str());
     if (GetParam().commit == Commit::StandardOutput) {
-        EXPECT_EQ(first({"sync", "syncFolder"}, 0), made.size());
+        EXPECT_EQ(first({"sync", "syncFolder", "startWriteback"}, 0), made.size());
         return;
     }
     const std::size_t lastWrite = last({"writeSome"});
     const std::size_t synced = first({"sync"}, lastWrite);
+    EXPECT_LT(first({"startWriteback"}, first({"writeSome"}, 0)), synced)
+        << "the disk was not started on the report's bytes before the sync";
     const std::size_t named = first({"nameUnnamedIn", "renameIn"}, lastWrite);
     const std::size_t lastNamed = last({"nameUnnamedIn", "renameIn"});
     ASSERT_LT(lastWrite, made.size());
