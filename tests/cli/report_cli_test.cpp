@@ -25,6 +25,7 @@
 #else
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -854,6 +855,43 @@ TEST_P(OpenFileByItsNumber, WritesToIt)
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(beforeDate(result.out), beforeDate(expected.out));
     EXPECT_TRUE(result.out.ends_with(".\r\n")) << result.out;
+    EXPECT_EQ(dir.names(), before);
+}
+
+// A terminal as standard output takes the report through its names as a
+// pipe does, and "-" writes the same bytes there. The terminal is raw, so
+// that it passes the report's line ends as they are.
+TEST_P(OpenFileByItsNumber, WritesToATerminal)
+{
+    TempDir dir;
+    writeGame(dir);
+    const auto before = dir.names();
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0) << "no pseudo-terminal";
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string side = ::ptsname(terminal);
+    const Result expected = runProgram(dir, {"-o", "-", "LEVELS.LVL"});
+    const Started started = startProgram(dir, {"-o", GetParam(), "LEVELS.LVL"}, [&] {
+        const int slave = ::open(side.c_str(), O_RDWR | O_NOCTTY);
+        termios raw{};
+        if (slave < 0 || ::tcgetattr(slave, &raw) != 0)
+            ::_exit(125);
+        ::cfmakeraw(&raw);
+        if (::tcsetattr(slave, TCSANOW, &raw) != 0 || ::dup2(slave, 1) < 0)
+            ::_exit(125);
+    });
+    ASSERT_GT(started.pid, 0);
+    const auto [status, errors] = finish(started);
+    std::string shown;
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(got));
+    ::close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(beforeDate(shown), beforeDate(expected.out));
     EXPECT_EQ(dir.names(), before);
 }
 

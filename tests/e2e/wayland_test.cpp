@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,6 +15,18 @@
 
 namespace varnolo {
 namespace {
+
+constexpr char socketName[] = "varnolo-test";
+
+// A folder for the compositor's socket. A socket's path holds at most 107
+// bytes, so where the temporary folder's is too long for it the folder goes
+// in /tmp.
+QString runtimeTemplate()
+{
+    const QString inTemp = QDir::tempPath() + QStringLiteral("/varnolo-runtime-XXXXXX");
+    const qsizetype socketPath = inTemp.toLocal8Bit().size() + 1 + qsizetype(sizeof socketName) - 1;
+    return socketPath <= 107 ? inTemp : QStringLiteral("/tmp/varnolo-runtime-XXXXXX");
+}
 
 class WaylandOnly : public ::testing::Test {
 protected:
@@ -28,13 +41,14 @@ protected:
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         compositor.setProcessEnvironment(environment);
-        compositor.start(weston, {"--backend=headless-backend.so", "--socket=varnolo-test", "--idle-time=0"});
+        compositor.start(weston, {"--backend=headless-backend.so", QStringLiteral("--socket=") + socketName,
+                                  "--idle-time=0"});
         ASSERT_TRUE(compositor.waitForStarted());
         ASSERT_TRUE(testing::waitUntil([&] {
-            return QFile::exists(runtime.filePath(QStringLiteral("varnolo-test")));
+            return QFile::exists(runtime.filePath(QString::fromLatin1(socketName)));
         })) << "weston did not start";
 
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("varnolo-test"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(socketName));
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(runtime.path());
@@ -52,7 +66,7 @@ protected:
         }
     }
 
-    QTemporaryDir runtime;
+    QTemporaryDir runtime{runtimeTemplate()};
     QProcess compositor;
     QProcess program;
 };

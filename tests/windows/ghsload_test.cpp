@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "engine/report/file_error.h"
 #include "find_control.h"
 #include "qt_printers.h"
 #include "support/current_folder.h"
@@ -70,15 +71,23 @@ protected:
 
     QStringList files() const { return control<FileList>("filList")->entries(); }
     QString name() const { return control<QLineEdit>("txtFilName")->text(); }
-    // The path lblDirs shows; Windows' long temporary paths show elided, so
-    // there it is the label's accessible name, which holds the whole path.
+    // The path lblDirs stands for: its accessible name holds the whole path,
+    // which the label shows whole where it fits and else without its middle,
+    // as a long temporary folder is shown.
     QString label() const
     {
-#ifdef _WIN32
-        return control<QLabel>("lblDirs")->accessibleName();
-#else
-        return control<QLabel>("lblDirs")->text();
-#endif
+        const auto* lblDirs = control<QLabel>("lblDirs");
+        const QString path = lblDirs->accessibleName();
+        const QString shown = lblDirs->text();
+        const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+        if (ellipsis < 0) {
+            EXPECT_EQ(shown, path);
+        } else {
+            EXPECT_TRUE(path.startsWith(shown.left(ellipsis)) &&
+                        path.endsWith(shown.mid(ellipsis + 1)))
+                << shown.toStdString() << " does not stand for " << path.toStdString();
+        }
+        return path;
     }
 
     QStringList folders() const
@@ -372,7 +381,7 @@ TEST_F(GHSLoadTest, AFolderThatCannotBeOpenedIsRefusedAndTheListsStay)
     std::filesystem::remove_all(dir / "sub");
     doubleClickFolder("sub");
     ASSERT_EQ(platform.errors.size(), 1u);
-    EXPECT_EQ(platform.errors[0], "Cannot open the folder \"" + (dir / "sub").string() + "\": " +
+    EXPECT_EQ(platform.errors[0], "Cannot open the folder \"" + shownName((dir / "sub").string()) + "\": " +
                                       testing::systemWords(testing::SystemError::PathNotFound) + ".");
     EXPECT_EQ(folders(), (QStringList{root(), "empty", "sub"}));
     EXPECT_EQ(std::filesystem::current_path(), dir.path());
@@ -423,7 +432,7 @@ TEST_F(GHSLoadTest, AFolderThatListsButCannotBeEnteredIsRefused)
     }
     std::filesystem::permissions(dir / "locked", perms::owner_all);
     EXPECT_EQ(platform.errors,
-              (std::vector<std::string>{"Cannot open the folder \"" + (dir / "locked").string() +
+              (std::vector<std::string>{"Cannot open the folder \"" + shownName((dir / "locked").string()) +
                                         "\": Permission denied."}));
     EXPECT_EQ(folders(), (QStringList{root(), "empty", "locked", "sub"}));
     EXPECT_EQ(files(), (QStringList{"LaserTank.lvl", "LEVELS.LVL", "notes.txt", "README"}));

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/report/derived_names.h"
+#include "engine/report/file_error.h"
 #include "engine/report/record_reader.h"
 #include "find_control.h"
 #include "support/current_folder.h"
@@ -186,7 +187,7 @@ TEST_F(GHSSaveTest, RefusedNameIsExplainedAndTheDialogWaitsForAnother)
                 EXPECT_TRUE(dialog.isVisible());
                 EXPECT_FALSE(report.isOpen());
                 ASSERT_EQ(platform.errors.size(), 1u);
-                EXPECT_NE(platform.errors[0].find(name.toStdString()), std::string::npos)
+                EXPECT_NE(platform.errors[0].find(shownName(name.toStdString())), std::string::npos)
                     << platform.errors[0];
 
                 typeName(dialog, "good.txt");

@@ -281,6 +281,34 @@ INSTANTIATE_TEST_SUITE_P(
         OwnFileCase{"UnnamedFile", OwnFile::UnnamedFile, "/dev/fd/" + own, "text"},
         OwnFileCase{"MemoryFile", OwnFile::MemoryFile, "/proc/self/fd/" + own, "text"}),
     [](const auto& info) { return info.param.name; });
+
+// A link named by a number in any other folder is a link like any other,
+// even where the program has a file of that number open.
+TEST(OwnOpenFileByItsNumber, IsOnlyInTheFolderOfTheProgramsOwnFiles)
+{
+    TempDir dir;
+    testing::CurrentFolder here(dir.path());
+    fs::create_symlink("target.txt", dir / own);
+    const std::string piped = inChild([&] {
+        int channel[2];
+        if (::pipe(channel) != 0 || ::dup2(channel[1], ownNumber) != ownNumber)
+            return std::string("no pipe");
+        ::close(channel[1]);
+        {
+            ReportFile report({});
+            if (auto problem = report.open(own))
+                return *problem;
+            report.write("text");
+            report.commit();
+        }
+        ::close(ownNumber);
+        char buffer[64];
+        const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
+        return std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    });
+    EXPECT_EQ(piped, "");
+    EXPECT_EQ(dir.read("target.txt"), "text");
+}
 #endif
 
 struct ShownCase {

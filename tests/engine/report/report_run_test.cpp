@@ -627,6 +627,8 @@ const BadNameCase badNames[] = {
     {"UpFromAFile", "plain/../r.txt",
      "Cannot create the report file \"plain/../r.txt\": the folder it names is a file."},
     {"Device", "/dev/null", "Cannot create the report file \"/dev/null\": it is not a regular file."},
+    // A name in the root folder is not one in the current folder.
+    {"FolderAtTheRoot", "/proc", "Cannot create the report file \"/proc\": it is a folder."},
     {"LinkToItself", "loop", "Cannot create the report file \"loop\": Too many levels of symbolic links."},
 #endif
 };

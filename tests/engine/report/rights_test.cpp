@@ -27,6 +27,7 @@
 #include <tuple>
 
 #include "engine/os/calls.h"
+#include "engine/report/file_error.h"
 #include "run_fixture.h"
 #include "support/failing_calls.h"
 #include "support/refused_calls.h"
@@ -336,7 +337,7 @@ TEST_P(WithoutAccess, IsReportedAndWritesNothing)
         fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
     std::string expected = GetParam().expected;
     if (const auto at = expected.find("FOLDER"); at != std::string::npos)
-        expected.replace(at, 6, dir.path().string());
+        expected.replace(at, 6, shownName(dir.path().string()));
     EXPECT_EQ(problem, expected);
     EXPECT_EQ(dir.names(), before);
 }
