@@ -559,7 +559,7 @@ TEST_P(LinkInASharedFolder, IsFollowedAsTheSystemFollowsIt)
     };
     const std::string result = c.asNobody ? inChild(write, true) : write();
     EXPECT_EQ(result, c.followed ? "written"
-                                 : "Cannot create the report file \"" + name.string() +
+                                 : "Cannot create the report file \"" + shownName(name.string()) +
                                        "\": it is another user's link in a folder that every user may "
                                        "write to, which is not followed.");
     EXPECT_EQ(dir.read("mine/target.txt"), c.followed ? "the report" : "the follower's own");
